@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QCoro/QCoroTask>
+
+// The current service endpoint: a process-wide observable value.
+class ApiEndpoint : public QObject {
+    Q_OBJECT
+public:
+    static ApiEndpoint& instance();
+    static QUrl current() { return instance().m_current; }
+    // Setting a different URI notifies every listener once; an equal URI notifies nobody.
+    static void set(const QUrl& uri);
+    // Turns a user's or a stored server text into an endpoint URI; FormatError "API".
+    static QUrl parse(const QString& text, bool https = true);
+    // Back to the production endpoint, without notifying (tests).
+    static void resetForTests();
+
+Q_SIGNALS:
+    void changed(const QUrl& uri);
+
+private:
+    ApiEndpoint();
+    QUrl m_current;
+};
+
+// True while the test service is in force; the stored settings then do not move the endpoint.
+namespace TestMode {
+bool get();
+void set(bool on);
+} // namespace TestMode
+
+// The user's settings, read from and written to the preferences store.
+struct Config {
+    QString description = QStringLiteral("Fretora");
+    QString server;
+    bool https = true;
+    QString language = QStringLiteral("pt-PT");
+    bool biometric = true;
+    bool biometricAutomatic = false;
+    bool updates = true;
+
+    QUrl uri() const { return ApiEndpoint::parse(server, https); }
+
+    // Reads the settings (migrating a stored test endpoint to production) and, unless
+    // the test mode is on, makes the record's endpoint the current one.
+    static QCoro::Task<Config> load();
+    // Stores the settings; FormatError "API" and nothing stored when the server is unusable.
+    QCoro::Task<void> save() const;
+
+    bool operator==(const Config&) const = default;
+};
+
+inline const QString passwordKey = QStringLiteral("fretora.password");
