@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QStackedLayout;
+
+// The root's stack of pages: the bottom page (the login page or the partner shell)
+// and the pages pushed above it (settings, help, details). Only the top page is shown.
+// A pushed page draws its own title bar (TitleBar) with a back arrow that closes it;
+// Escape and the mouse's back button close the top page as well.
+class PageStack : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageStack(QWidget* parent = nullptr);
+
+    // Replaces the bottom page and drops every page above it. Takes ownership.
+    void setRoot(QWidget* root);
+    QWidget* root() const;
+    // Shows `page` above the current top page. Takes ownership. `onClosed` runs once
+    // when the page leaves the stack, whatever the cause.
+    void push(QWidget* page, std::function<void()> onClosed = {});
+    // Closes `page` and every page above it (deleted later). No effect when absent.
+    void close(QWidget* page);
+    QWidget* top() const;
+    int depth() const; // pages above the root
+
+    // The stack that holds `w` (the nearest ancestor PageStack), or null.
+    static PageStack* of(const QWidget* w);
+
+Q_SIGNALS:
+    void topChanged(QWidget* top);
+};
