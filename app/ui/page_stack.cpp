@@ -1,0 +1,186 @@
+#include "ui/page_stack.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QShortcut>
+#include <QStackedLayout>
+
+namespace {
+
+struct Entry {
+    QPointer<QWidget> page;
+    std::function<void()> onClosed;
+};
+
+// Back-button presses anywhere inside a stack close its top page. One filter on the
+// application sees them before any child widget can swallow them.
+class BackButtonFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress
+            || static_cast<QMouseEvent*>(event)->button() != Qt::BackButton || !watched->isWidgetType())
+            return false;
+        auto* stack = PageStack::of(static_cast<QWidget*>(watched));
+        if (!stack || stack->depth() == 0)
+            return false;
+        stack->close(stack->top());
+        return true;
+    }
+};
+
+} // namespace
+
+struct PageStackPrivate {
+    QStackedLayout* layout = nullptr;
+    QPointer<QWidget> root;
+    QList<Entry> pages; // bottom to top, above the root
+};
+
+static QHash<const PageStack*, PageStackPrivate*>& privates()
+{
+    static QHash<const PageStack*, PageStackPrivate*> map;
+    return map;
+}
+
+static PageStackPrivate* d_of(const PageStack* s)
+{
+    return privates().value(s);
+}
+
+PageStack::PageStack(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* d = new PageStackPrivate;
+    privates().insert(this, d);
+    d->layout = new QStackedLayout(this);
+    d->layout->setContentsMargins(0, 0, 0, 0);
+    setObjectName(QStringLiteral("page-stack"));
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (depth() > 0)
+            close(top());
+    });
+
+    static BackButtonFilter* filter = nullptr;
+    if (!filter && qApp) {
+        filter = new BackButtonFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
+
+    connect(this, &QObject::destroyed, [self = this] {
+        delete privates().take(self);
+    });
+}
+
+void PageStack::setRoot(QWidget* root)
+{
+    auto* d = d_of(this);
+    if (!d->pages.isEmpty() && d->pages.first().page)
+        close(d->pages.first().page);
+    if (d->root && d->root != root) {
+        QWidget* old = d->root;
+        d->layout->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    d->root = root;
+    if (root) {
+        d->layout->insertWidget(0, root);
+        d->layout->setCurrentWidget(root);
+    }
+    Q_EMIT topChanged(top());
+}
+
+QWidget* PageStack::root() const
+{
+    return d_of(this)->root;
+}
+
+void PageStack::push(QWidget* page, std::function<void()> onClosed)
+{
+    if (!page)
+        return;
+    auto* d = d_of(this);
+    d->pages.append(Entry{page, std::move(onClosed)});
+    d->layout->addWidget(page);
+    d->layout->setCurrentWidget(page);
+    // A page deleted by someone else leaves the stack too.
+    connect(page, &QObject::destroyed, this, [this, page] {
+        auto* d = d_of(this);
+        if (!d) // the stack itself is going away
+            return;
+        for (qsizetype i = 0; i < d->pages.size(); ++i) {
+            if (d->pages[i].page.isNull() || d->pages[i].page == page) {
+                auto callback = std::move(d->pages[i].onClosed);
+                d->pages.removeAt(i);
+                if (callback)
+                    callback();
+                Q_EMIT topChanged(top());
+                return;
+            }
+        }
+    });
+    if (!page->focusWidget())
+        page->setFocus();
+    Q_EMIT topChanged(page);
+}
+
+void PageStack::close(QWidget* page)
+{
+    auto* d = d_of(this);
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < d->pages.size(); ++i)
+        if (d->pages[i].page == page)
+            index = i;
+    if (index < 0 || !page)
+        return;
+    QList<Entry> leaving = d->pages.mid(index);
+    d->pages.resize(index);
+    for (qsizetype i = leaving.size() - 1; i >= 0; --i) {
+        QWidget* w = leaving[i].page;
+        if (!w)
+            continue;
+        disconnect(w, &QObject::destroyed, this, nullptr);
+        d->layout->removeWidget(w);
+        w->hide();
+        w->deleteLater();
+    }
+    QWidget* now = top();
+    if (now) {
+        d->layout->setCurrentWidget(now);
+        if (QWidget* f = now->focusWidget())
+            f->setFocus();
+    }
+    for (qsizetype i = leaving.size() - 1; i >= 0; --i)
+        if (leaving[i].onClosed)
+            leaving[i].onClosed();
+    Q_EMIT topChanged(top());
+}
+
+QWidget* PageStack::top() const
+{
+    auto* d = d_of(this);
+    for (qsizetype i = d->pages.size() - 1; i >= 0; --i)
+        if (d->pages[i].page)
+            return d->pages[i].page;
+    return d->root;
+}
+
+int PageStack::depth() const
+{
+    return int(d_of(this)->pages.size());
+}
+
+PageStack* PageStack::of(const QWidget* w)
+{
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* stack = qobject_cast<PageStack*>(p))
+            return stack;
+    return nullptr;
+}

@@ -1,0 +1,119 @@
+#include "ui/title_bar.h"
+
+#include "ui/icons.h"
+#include "ui/page_stack.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+// The page that holds `w`: its ancestor that sits directly in a PageStack.
+QWidget* pageOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<PageStack*>(p->parentWidget()))
+            return p;
+    return nullptr;
+}
+
+} // namespace
+
+struct TitleBarParts {
+    QLabel* title = nullptr;
+    QHBoxLayout* layout = nullptr;
+    QToolButton* leading = nullptr;
+    std::function<void()> back;
+};
+
+static TitleBarParts* partsOf(const TitleBar* bar)
+{
+    return static_cast<TitleBarParts*>(bar->property("_parts").value<void*>());
+}
+
+TitleBar::TitleBar(const QString& title, Leading leading, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* parts = new TitleBarParts;
+    setProperty("_parts", QVariant::fromValue(static_cast<void*>(parts)));
+    connect(this, &QObject::destroyed, [parts] { delete parts; });
+
+    setObjectName(QStringLiteral("title-bar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMinimumHeight(56);
+
+    parts->layout = new QHBoxLayout(this);
+    parts->layout->setContentsMargins(8, 4, 12, 4);
+    parts->layout->setSpacing(4);
+
+    if (leading != Leading::None) {
+        parts->leading = new QToolButton(this);
+        parts->leading->setAutoRaise(true);
+        parts->leading->setIconSize(QSize(24, 24));
+        parts->leading->setFocusPolicy(Qt::TabFocus);
+        if (leading == Leading::Back) {
+            parts->leading->setObjectName(QStringLiteral("title-back"));
+            parts->leading->setIcon(Icons::icon(Icons::Kind::Back));
+            connect(parts->leading, &QToolButton::clicked, this, [this] {
+                auto* parts = partsOf(this);
+                if (parts->back) {
+                    parts->back();
+                    return;
+                }
+                QWidget* page = pageOf(this);
+                if (auto* stack = page ? PageStack::of(page) : nullptr)
+                    stack->close(page);
+            });
+        } else {
+            parts->leading->setObjectName(QStringLiteral("title-menu"));
+            parts->leading->setIcon(Icons::icon(Icons::Kind::Menu));
+            connect(parts->leading, &QToolButton::clicked, this, &TitleBar::menuRequested);
+        }
+        parts->layout->addWidget(parts->leading);
+    } else {
+        parts->layout->addSpacing(8);
+    }
+
+    parts->title = new QLabel(title, this);
+    parts->title->setObjectName(QStringLiteral("title-text"));
+    parts->title->setTextFormat(Qt::PlainText);
+    QFont f = parts->title->font();
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    f.setWeight(QFont::DemiBold);
+    parts->title->setFont(f);
+    parts->title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    parts->layout->addSpacing(4);
+    parts->layout->addWidget(parts->title, 1);
+}
+
+void TitleBar::setTitle(const QString& title)
+{
+    partsOf(this)->title->setText(title);
+}
+
+QString TitleBar::title() const
+{
+    return partsOf(this)->title->text();
+}
+
+void TitleBar::addAction(QWidget* action)
+{
+    if (auto* button = qobject_cast<QToolButton*>(action)) {
+        button->setAutoRaise(true);
+        if (button->iconSize().width() < 24)
+            button->setIconSize(QSize(24, 24));
+    }
+    partsOf(this)->layout->addWidget(action);
+}
+
+QToolButton* TitleBar::leadingButton() const
+{
+    return partsOf(this)->leading;
+}
+
+void TitleBar::setBackHandler(std::function<void()> handler)
+{
+    partsOf(this)->back = std::move(handler);
+}
