@@ -29,6 +29,8 @@ public:
     // Appends without looking for an existing key (the caller knows it is new).
     void append(const QString& key, const QString& value) { m_entries.append({key, value}); }
     void remove(const QString& key);
+    // Replaces the value at a position (0 <= i < size()).
+    void setValueAt(qsizetype i, const QString& value) { m_entries[i].second = value; }
     // A copy with key set to value.
     OrderedMap with(const QString& key, const QString& value) const;
 

@@ -23,6 +23,8 @@ void setTimestampForTests(std::optional<qint64> micros);
 // Decodes a reply body by the charset its Content-Type names (ISO-8859-1 when none
 // or unknown) and parses it. Throws FormatError(message) when decoding or parsing fails.
 ReplyDocument parseReply(const HttpReply& reply, const QString& failureMessage);
+// The two headers of every envelope: SOAPAction and Content-Type.
+HttpHeaders envelopeHeaders(const QByteArray& soapAction);
 // True when the text is an 8-4-4-4-12 hexadecimal GUID.
 bool isGuid(const QString& text);
 // Whole-number reading used by the sign-in checks: not a number counts as 0.

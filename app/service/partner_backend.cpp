@@ -1,0 +1,174 @@
+#include "service/partner_backend.h"
+
+#include "core/api_endpoint.h"
+#include "core/program_config.h"
+#include "service/client_service.h"
+#include "service/errors.h"
+#include "service/finance_service.h"
+
+#include <pugixml.hpp>
+
+PartnerBackend::Factory PartnerBackend::factory = [](const Session& session) {
+    return std::make_shared<PartnerBackend>(session);
+};
+
+namespace {
+const QString notConfirmed = QStringLiteral("Partner operation not confirmed");
+
+void requireEntityType(const QString& type)
+{
+    if (type != QLatin1String("C") && type != QLatin1String("F"))
+        throw InvalidArgument(QStringLiteral("Invalid entity type: %1").arg(type));
+}
+
+QString sessionLanguage(const Session& session)
+{
+    return CustomerSoap::languageCode(session.value(QStringLiteral("Lingua"), QStringLiteral("PT")));
+}
+} // namespace
+
+PartnerBackend::PartnerBackend(Session session, std::shared_ptr<HttpClient> client)
+    : m_session(std::move(session)), m_client(client ? std::move(client) : HttpClient::contextClient())
+{
+}
+
+QString PartnerBackend::envelope(const QString& operation, const Params& params, const QString& session, qint64 micros)
+{
+    const ProgramConfig& cfg = ProgramConfig::get();
+    QString p;
+    for (const auto& [key, value] : params.entries())
+        p += QLatin1Char('<') + key + QLatin1Char('>') + soap::escape(value) + QLatin1String("</") + key +
+             QLatin1Char('>');
+    return QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") +
+           QLatin1String("<soap:Envelope xmlns:soap=\"") + cfg.envelopeNamespace + QLatin1String("\">\n") +
+           QLatin1String("<soap:Body><SX xmlns=\"") + cfg.serviceNamespace + QLatin1String("\">\n") +
+           QLatin1String("<Session>") + soap::escape(session) +
+           QLatin1String("</Session><job><xml xmlns=\"\" ComId=\"partner-") + QString::number(micros) +
+           QLatin1String("\">\n") + QLatin1String("<Action>Trans.Partner.") + soap::escape(operation) +
+           QLatin1String("</Action>") + p + QLatin1Char('\n') +
+           QLatin1String("</xml></job></SX></soap:Body></soap:Envelope>");
+}
+
+QCoro::Task<ReplyDocument> PartnerBackend::call(QString operation, Params params)
+{
+    Params all;
+    all.append(QStringLiteral("Language"), sessionLanguage(m_session));
+    for (const auto& [key, value] : params.entries())
+        all.set(key, value);
+
+    const QUrl url = ApiEndpoint::current();
+    const QString text = envelope(operation, all, m_session.value(QStringLiteral("Sessao")), soap::timestampMicros());
+    const QByteArray soapAction = (ProgramConfig::get().serviceNamespace + QLatin1String("SX")).toUtf8();
+    std::shared_ptr<HttpClient> client = m_client;
+    const HttpReply reply = co_await client->post(
+        url, soap::envelopeHeaders(soapAction), text.toUtf8());
+
+    const ReplyDocument doc = soap::parseReply(reply, QStringLiteral("The service did not return a valid reply."));
+    const QString fault = CustomerSoap::value(doc, QStringLiteral("faultstring"));
+    if (fault.contains(QLatin1String("Sessao_Parceiro_Invalida")))
+        throw PartnerAccessDenied();
+    const QString error = CustomerSoap::value(doc, QStringLiteral("Error"));
+    if (reply.status != 200 || !fault.isEmpty())
+        throw FormatError(notConfirmed);
+    if (!error.isEmpty() && error != QLatin1String("0"))
+        throw FormatError(notConfirmed);
+    co_return doc;
+}
+
+QCoro::Task<Session> PartnerBackend::login(QString loginName, QString password, QString languageCode)
+{
+    CustomerSoap soapClient;
+    const Session general = co_await soapClient.login(loginName, password);
+    PartnerBackend backend(general.with(QStringLiteral("Lingua"), languageCode));
+    const ReplyDocument doc = co_await backend.call(QStringLiteral("Check"));
+    if (CustomerSoap::value(doc, QStringLiteral("Partner")) != QLatin1String("1"))
+        throw FormatError(QStringLiteral("Partner access not confirmed"));
+    Session result = general;
+    result.set(QStringLiteral("Partner"), QStringLiteral("1"));
+    result.set(QStringLiteral("Lingua"), languageCode);
+    co_return result;
+}
+
+QCoro::Task<Rows> PartnerBackend::requests()
+{
+    const ReplyDocument doc = co_await call(QStringLiteral("Requests"));
+    co_return CustomerSoap::rows(doc, QStringLiteral("Pedido"));
+}
+
+QCoro::Task<Rows> PartnerBackend::history(QDate start, QDate end, QString entityType, std::optional<QString> id)
+{
+    requireEntityType(entityType);
+    Params p;
+    p.append(QStringLiteral("Data_Inicio"), isoDate(start));
+    p.append(QStringLiteral("Data_Fim"), isoDate(end));
+    p.append(QStringLiteral("Tipo_Entidade"), entityType);
+    if (id)
+        p.append(QStringLiteral("Agenda"), *id);
+    const ReplyDocument doc = co_await call(QStringLiteral("History"), p);
+    co_return CustomerSoap::rows(doc, QStringLiteral("Agenda"));
+}
+
+QCoro::Task<Rows> PartnerBackend::agenda(QDate start, QDate end, QString view)
+{
+    Params p;
+    p.append(QStringLiteral("Data_Inicio"), isoDate(start));
+    p.append(QStringLiteral("Data_Fim"), isoDate(end));
+    p.append(QStringLiteral("Vista"), view);
+    const ReplyDocument doc = co_await call(QStringLiteral("Agenda"), p);
+    co_return CustomerSoap::rows(doc, QStringLiteral("Agenda"));
+}
+
+QCoro::Task<Rows> PartnerBackend::combos(QString type, std::optional<QString> country, std::optional<QString> state)
+{
+    Params p;
+    p.append(QStringLiteral("Tipo"), type);
+    if (country)
+        p.append(QStringLiteral("Pais"), *country);
+    if (state)
+        p.append(QStringLiteral("Estado"), *state);
+    const ReplyDocument doc = co_await call(QStringLiteral("Combos"), p);
+    co_return CustomerSoap::rows(doc, QStringLiteral("Codigo"));
+}
+
+QCoro::Task<QUrl> PartnerBackend::invoice(QString freight, QString entityType)
+{
+    requireEntityType(entityType);
+    Params p;
+    p.append(QStringLiteral("Agenda"), freight);
+    p.append(QStringLiteral("Tipo_Entidade"), entityType);
+    const ReplyDocument doc = co_await call(QStringLiteral("Invoice"), p);
+    OrderedMap values;
+    for (const char* key : {"Servidor", "Relatorio", "Empresa", "Documento", "Tipo_Documento", "Pais", "Sessao"})
+        values.append(QLatin1String(key), CustomerSoap::value(doc, QLatin1String(key)));
+    values.append(QStringLiteral("Codigo_Lingua"), financeLocale(sessionLanguage(m_session)));
+    co_return documentPrintUri(values);
+}
+
+QCoro::Task<std::pair<QString, Rows>> PartnerBackend::documents(QString freight, QString entityType)
+{
+    requireEntityType(entityType);
+    Params p;
+    p.append(QStringLiteral("Agenda"), freight);
+    p.append(QStringLiteral("Tipo_Entidade"), entityType);
+    const ReplyDocument doc = co_await call(QStringLiteral("Documents"), p);
+    co_return std::make_pair(CustomerSoap::value(doc, QStringLiteral("Documento_Entidade")),
+                             CustomerSoap::rows(doc, QStringLiteral("Ficheiro")));
+}
+
+QCoro::Task<void> PartnerBackend::cancel(QString request)
+{
+    Params p;
+    p.append(QStringLiteral("Pedido"), request);
+    const ReplyDocument doc = co_await call(QStringLiteral("Cancel"), p);
+    if (CustomerSoap::value(doc, QStringLiteral("Pedido")) != request)
+        throw FormatError(QStringLiteral("Cancellation not confirmed"));
+}
+
+QCoro::Task<QString> PartnerBackend::save(Params fields)
+{
+    const ReplyDocument doc = co_await call(QStringLiteral("Save"), fields);
+    const QString number = CustomerSoap::value(doc, QStringLiteral("Pedido"));
+    if (soap::wholeNumber(number) <= 0)
+        throw FormatError(QStringLiteral("Request not confirmed"));
+    co_return number;
+}

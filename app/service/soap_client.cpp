@@ -1,0 +1,414 @@
+#include "service/soap_client.h"
+
+#include "core/api_endpoint.h"
+#include "core/program_config.h"
+#include "service/errors.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace soap {
+
+namespace {
+std::optional<qint64>& fixedTimestamp()
+{
+    static std::optional<qint64> t;
+    return t;
+}
+
+bool needsReference(char16_t c)
+{
+    return (c >= 0x01 && c <= 0x08) || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F) ||
+           (c >= 0x7F && c <= 0x84) || (c >= 0x86 && c <= 0x9F);
+}
+
+// The charset parameter of a Content-Type value, lower case, or empty.
+QByteArray charsetOf(const QByteArray& contentType)
+{
+    for (const QByteArray& part : contentType.split(';')) {
+        const QByteArray p = part.trimmed();
+        if (p.size() > 8 && p.left(8).toLower() == "charset=") {
+            QByteArray v = p.mid(8).trimmed();
+            if (v.size() >= 2 && (v.startsWith('"') || v.startsWith('\'')) && v.back() == v.front())
+                v = v.mid(1, v.size() - 2);
+            return v.trimmed().toLower();
+        }
+    }
+    return {};
+}
+
+// Local name of an element name: the part after the first ":" when that colon is not
+// the first character.
+std::string_view localName(const char* name)
+{
+    std::string_view n(name);
+    const auto colon = n.find(':');
+    if (colon != std::string_view::npos && colon > 0)
+        return n.substr(colon + 1);
+    return n;
+}
+
+bool hasChildElement(const pugi::xml_node& node)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return true;
+    return false;
+}
+
+// Joins the text and character-data nodes below `node` in document order. Iterative,
+// so that a hostile, deeply nested reply cannot exhaust the stack.
+void appendInnerText(const pugi::xml_node& node, std::string& out)
+{
+    pugi::xml_node c = node.first_child();
+    while (c) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+            out += c.value();
+        if (c.type() == pugi::node_element && c.first_child()) {
+            c = c.first_child();
+            continue;
+        }
+        while (c && c != node && !c.next_sibling())
+            c = c.parent();
+        if (!c || c == node)
+            break;
+        c = c.next_sibling();
+    }
+}
+
+// The trimmed inner text of an element. A leaf with a single text child avoids the
+// intermediate copy.
+QString trimmedText(const pugi::xml_node& node)
+{
+    pugi::xml_node first = node.first_child();
+    if (!first)
+        return QString();
+    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return QString::fromUtf8(first.value()).trimmed();
+    std::string text;
+    appendInnerText(node, text);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
+}
+
+const pugi::xml_node rootOf(const ReplyDocument& doc) { return doc ? doc->root() : pugi::xml_node(); }
+} // namespace
+
+QString escape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text.at(i);
+        const char16_t c = ch.unicode();
+        if (c == u'&') {
+            out += QLatin1String("&amp;");
+        } else if (c == u'<') {
+            out += QLatin1String("&lt;");
+        } else if (c == u'>' && i >= 2 && text.at(i - 1) == u']' && text.at(i - 2) == u']') {
+            out += QLatin1String("&gt;");
+        } else if (needsReference(c)) {
+            out += QLatin1String("&#x") + QString::number(c, 16).toUpper() + QLatin1Char(';');
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+qint64 timestampMicros()
+{
+    if (fixedTimestamp())
+        return *fixedTimestamp();
+    return QDateTime::currentMSecsSinceEpoch() * 1000;
+}
+
+void setTimestampForTests(std::optional<qint64> micros) { fixedTimestamp() = micros; }
+
+ReplyDocument parseReply(const HttpReply& reply, const QString& failureMessage)
+{
+    const QByteArray charset = charsetOf(reply.header("Content-Type"));
+    auto encoding = QStringConverter::encodingForName(charset.constData());
+    if (charset.isEmpty() || !encoding)
+        encoding = QStringConverter::Latin1;
+
+    auto doc = std::make_shared<pugi::xml_document>();
+    QByteArray utf8;
+    if (*encoding == QStringConverter::Utf8) {
+        // Validate without converting: the bytes are already what the parser takes.
+        QStringDecoder check(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        (void)check.decode(reply.body);
+        if (check.hasError())
+            throw FormatError(failureMessage);
+        utf8 = reply.body;
+        if (utf8.startsWith("\xEF\xBB\xBF"))
+            utf8.remove(0, 3);
+    } else {
+        QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(reply.body);
+        if (decoder.hasError())
+            throw FormatError(failureMessage);
+        utf8 = text.toUtf8();
+    }
+    const pugi::xml_parse_result result =
+        doc->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+    if (!result || !doc->document_element())
+        throw FormatError(failureMessage);
+    return doc;
+}
+
+HttpHeaders envelopeHeaders(const QByteArray& soapAction)
+{
+    HttpHeaders h;
+    h.append({QByteArrayLiteral("SOAPAction"), soapAction});
+    h.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml; charset=utf-8")});
+    return h;
+}
+
+bool isGuid(const QString& text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^[0-9a-fA-F]{8}(-[0-9a-fA-F]{4}){3}-[0-9a-fA-F]{12}$"));
+    return re.match(text).hasMatch();
+}
+
+qint64 wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+QStringList allTexts(const ReplyDocument& doc, const QString& name)
+{
+    QStringList out;
+    const QByteArray wanted = name.toUtf8();
+    const std::string_view w(wanted.constData(), static_cast<size_t>(wanted.size()));
+    struct Walker : pugi::xml_tree_walker {
+        std::string_view w;
+        QStringList* out;
+        bool for_each(pugi::xml_node& node) override
+        {
+            if (node.type() == pugi::node_element && localName(node.name()) == w)
+                out->append(trimmedText(node));
+            return true;
+        }
+    } walker;
+    walker.w = w;
+    walker.out = &out;
+    pugi::xml_node root = rootOf(doc);
+    if (root)
+        root.traverse(walker);
+    return out;
+}
+
+} // namespace soap
+
+using namespace soap;
+
+namespace {
+// Messages of the general entry point (kept out of the coroutines: g++ 12 mishandles
+// some string literals inside coroutine bodies).
+QString invalidReplyText() { return QStringLiteral("O serviço não devolveu uma resposta válida."); }
+QString statusText(int status) { return QStringLiteral("Não foi possível contactar o serviço (%1).").arg(status); }
+QString badCredentialsText() { return QStringLiteral("Utilizador ou senha inválidos."); }
+QString badSessionText() { return QStringLiteral("O login não devolveu uma sessão válida da entidade."); }
+} // namespace
+
+CustomerSoap::CustomerSoap(std::shared_ptr<HttpClient> client)
+    : m_client(client ? std::move(client) : HttpClient::contextClient())
+{
+}
+
+QUrl CustomerSoap::endpoint() { return ApiEndpoint::current(); }
+
+QString CustomerSoap::envelope(const QString& action, const Params& params, const QString& session, qint64 micros)
+{
+    const ProgramConfig& cfg = ProgramConfig::get();
+    QString p;
+    for (const auto& [key, value] : params.entries())
+        p += QLatin1Char('<') + key + QLatin1Char('>') + escape(value) + QLatin1String("</") + key + QLatin1Char('>');
+    return QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") +
+           QLatin1String("<soap:Envelope xmlns:soap=\"") + cfg.envelopeNamespace + QLatin1String("\">\n") +
+           QLatin1String("<soap:Body><Mob xmlns=\"") + cfg.serviceNamespace + QLatin1String("\">\n") +
+           QLatin1String("<Session>") + escape(session) +
+           QLatin1String("</Session><job><xml xmlns=\"\" ComId=\"fretora-") + QString::number(micros) +
+           QLatin1String("\">\n") + QLatin1String("<Action>") + escape(action) + QLatin1String("</Action>") + p +
+           QLatin1String("</xml></job>\n") + QLatin1String("</Mob></soap:Body></soap:Envelope>");
+}
+
+QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, Params params, QString session)
+{
+    const QUrl url = endpoint();
+    const QString text = envelope(action, params, session, timestampMicros());
+    const QByteArray soapAction = (ProgramConfig::get().serviceNamespace + QLatin1String("Mob")).toUtf8();
+    std::shared_ptr<HttpClient> client = m_client;
+    const HttpReply reply = co_await client->post(
+        url, soap::envelopeHeaders(soapAction), text.toUtf8());
+
+    const ReplyDocument doc = parseReply(reply, invalidReplyText());
+    const QString fault = value(doc, QStringLiteral("faultstring"));
+    if (!fault.isEmpty())
+        throw GeneralError(fault);
+    if (reply.status != 200)
+        throw GeneralError(statusText(reply.status));
+    for (const QString& e : allTexts(doc, QStringLiteral("Error"))) {
+        if (e.isEmpty() || e == QLatin1String("0") || e == session)
+            continue;
+        if (e == QLatin1String("1"))
+            throw GeneralError(badCredentialsText());
+        throw GeneralError(e);
+    }
+    co_return doc;
+}
+
+QCoro::Task<Session> CustomerSoap::login(QString loginName, QString password)
+{
+    Params params;
+    params.append(QStringLiteral("Services"), QStringLiteral("norvela.partners"));
+    params.append(QStringLiteral("Email"), loginName);
+    params.append(QStringLiteral("Password"), password);
+    params.append(QStringLiteral("CelularId"), QStringLiteral("Mobile"));
+    const ReplyDocument doc = co_await call(QStringLiteral("Entity.User.Login"), params);
+
+    const QString session = value(doc, QStringLiteral("Session"));
+    const QString entity = value(doc, QStringLiteral("Entity"));
+    const QString enterprise = value(doc, QStringLiteral("Enterprise"));
+    if (!isGuid(session) || session == zeroSession || wholeNumber(entity) <= 0 || enterprise.isEmpty() ||
+        enterprise == QLatin1String("?"))
+        throw GeneralError(badSessionText());
+
+    Session s;
+    s.append(QStringLiteral("Sessao"), session);
+    s.append(QStringLiteral("Entity"), entity);
+    s.append(QStringLiteral("User"), value(doc, QStringLiteral("user")));
+    s.append(QStringLiteral("Email"), loginName);
+    s.append(QStringLiteral("Empresa"), enterprise);
+    s.append(QStringLiteral("Server"), value(doc, QStringLiteral("Server")));
+    s.append(QStringLiteral("Name"), value(doc, QStringLiteral("Name")));
+    s.append(QStringLiteral("Level"), value(doc, QStringLiteral("level")));
+    s.append(QStringLiteral("Country"), value(doc, QStringLiteral("Country")));
+    s.append(QStringLiteral("VatNumber"), value(doc, QStringLiteral("VatNumber")));
+    s.append(QStringLiteral("Lingua"), languageCode(value(doc, QStringLiteral("Langue"))));
+    co_return s;
+}
+
+QString CustomerSoap::value(const ReplyDocument& doc, const QString& name)
+{
+    const QByteArray wanted = name.toUtf8();
+    const std::string_view w(wanted.constData(), static_cast<size_t>(wanted.size()));
+    struct Walker : pugi::xml_tree_walker {
+        std::string_view w;
+        pugi::xml_node first, firstLeaf;
+        bool for_each(pugi::xml_node& node) override
+        {
+            if (node.type() != pugi::node_element || localName(node.name()) != w)
+                return true;
+            if (!first)
+                first = node;
+            if (!hasChildElement(node)) {
+                firstLeaf = node;
+                return false;
+            }
+            return true;
+        }
+    } walker;
+    walker.w = w;
+    pugi::xml_node root = rootOf(doc);
+    if (!root)
+        return QString();
+    root.traverse(walker);
+    const pugi::xml_node pick = walker.firstLeaf ? walker.firstLeaf : walker.first;
+    return pick ? trimmedText(pick) : QString();
+}
+
+Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
+{
+    Rows out;
+    pugi::xml_node root = rootOf(doc);
+    if (!root)
+        return out;
+    const QByteArray keyUtf8 = key.toUtf8();
+    const std::string_view k(keyUtf8.constData(), static_cast<size_t>(keyUtf8.size()));
+
+    // Element names repeat on every record: make each name's QString once and share it.
+    std::vector<std::pair<std::string_view, QString>> names;
+    auto nameOf = [&names](std::string_view n) -> const QString& {
+        for (auto& [view, text] : names)
+            if (view == n)
+                return text;
+        names.emplace_back(n, QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size())));
+        return names.back().second;
+    };
+    std::vector<std::string_view> seen; // names already in the current record, in order
+
+    // Iterative depth-first walk in document order.
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element && localName(node.name()) == k && !hasChildElement(node)) {
+            Row row;
+            row.append(key, trimmedText(node));
+            seen.clear();
+            seen.push_back(k);
+            for (pugi::xml_node s = node.next_sibling(); s; s = s.next_sibling()) {
+                if (s.type() != pugi::node_element)
+                    continue;
+                const std::string_view n = localName(s.name());
+                if (n == k)
+                    break;
+                if (hasChildElement(s))
+                    continue;
+                const QString text = trimmedText(s);
+                qsizetype at = -1;
+                for (size_t i = 0; i < seen.size(); ++i)
+                    if (seen[i] == n) {
+                        at = static_cast<qsizetype>(i);
+                        break;
+                    }
+                if (at < 0) {
+                    seen.push_back(n);
+                    row.append(nameOf(n), text);
+                } else {
+                    row.setValueAt(at, text);
+                }
+            }
+            out.append(std::move(row));
+        }
+        // Next node in document order.
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling())
+            node = node.parent();
+        if (!node || node == root)
+            break;
+        node = node.next_sibling();
+    }
+    return out;
+}
+
+QString CustomerSoap::languageCode(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('_'), QLatin1Char('-'));
+    t = t.toUpper();
+    if (t.startsWith(QLatin1String("EN")))
+        return t.contains(QLatin1String("US")) ? QStringLiteral("US") : QStringLiteral("GB");
+    if (t == QLatin1String("ES-CA") || t.startsWith(QLatin1String("CA")))
+        return QStringLiteral("CA");
+    if (t == QLatin1String("ES-GL") || t == QLatin1String("ES-GA") || t.startsWith(QLatin1String("GL")))
+        return QStringLiteral("GL");
+    if (t == QLatin1String("EK") || t == QLatin1String("ES-EK") || t.startsWith(QLatin1String("EU")))
+        return QStringLiteral("EU");
+    if (t.isEmpty())
+        return QStringLiteral("PT");
+    const qsizetype dash = t.indexOf(QLatin1Char('-'));
+    return dash < 0 ? t : t.left(dash);
+}
