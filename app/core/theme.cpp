@@ -1,0 +1,96 @@
+#include "core/theme.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+namespace {
+
+QString rgb(const QColor& c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+Theme build()
+{
+    Theme t;
+    QPalette& p = t.palette;
+    p.setColor(QPalette::Window, Brand::background);
+    p.setColor(QPalette::WindowText, Brand::text);
+    p.setColor(QPalette::Base, Brand::surface);
+    p.setColor(QPalette::AlternateBase, QColor(0xF7, 0xFA, 0xFC));
+    p.setColor(QPalette::Text, Brand::text);
+    p.setColor(QPalette::Button, Brand::surface);
+    p.setColor(QPalette::ButtonText, Brand::primary);
+    p.setColor(QPalette::Highlight, Brand::secondary);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, Brand::primary);
+    p.setColor(QPalette::PlaceholderText, Brand::fieldLabel);
+    p.setColor(QPalette::ToolTipBase, Brand::primary);
+    p.setColor(QPalette::ToolTipText, Qt::white);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(0x9A, 0xA8, 0xB4));
+
+    const QString primary = rgb(Brand::primary);
+    const QString secondary = rgb(Brand::secondary);
+    t.styleSheet = QStringLiteral(R"(
+QPushButton {
+    min-height: 44px; border-radius: 8px; padding: 0 20px;
+    background: %1; color: white; border: none; font-weight: 600;
+}
+QPushButton:hover { background: #1A5288; }
+QPushButton:pressed { background: #0D2F4D; }
+QPushButton:disabled { background: #B8C7D3; color: #F4F7F9; }
+QPushButton:focus { outline: none; border: 2px solid %2; }
+QPushButton[kind="outlined"] { background: white; color: %1; border: 1px solid %3; }
+QPushButton[kind="outlined"]:hover { background: #EAF2F7; }
+QPushButton[kind="outlined"]:disabled { color: #9AA8B4; border-color: #DCE6EE; }
+QPushButton[kind="outlined"]:focus { border: 2px solid %2; }
+QPushButton[kind="text"] { background: transparent; color: %1; min-height: 36px; padding: 0 12px; }
+QPushButton[kind="text"]:hover { background: #E3EDF4; }
+QToolButton { border: none; border-radius: 20px; padding: 6px; background: transparent; }
+QToolButton:hover { background: rgba(18, 63, 102, 0.08); }
+QToolButton:pressed { background: rgba(18, 63, 102, 0.16); }
+QToolTip { background: %1; color: white; border: none; padding: 4px 8px; border-radius: 4px; }
+TitleBar { background: %5; border-bottom: 1px solid #DCE6EE; }
+TitleBar QLabel#title-text { color: %1; }
+Card { background: white; border: 1px solid #DCE6EE; border-radius: 12px; }
+QScrollArea { background: transparent; border: none; }
+QScrollArea > QWidget > QWidget { background: transparent; }
+QLabel[role="heading"] { color: %1; font-weight: 700; }
+QLabel[role="error"] { color: %4; }
+QLabel[role="muted"] { color: %6; }
+QComboBox {
+    min-height: 40px; border: 1px solid %3; border-radius: 8px; padding: 0 12px; background: white;
+}
+QComboBox:focus { border: 2px solid %2; }
+QCheckBox::indicator { width: 40px; height: 22px; }
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }
+QCalendarWidget QToolButton { color: white; border-radius: 6px; font-weight: 600; }
+QCalendarWidget QToolButton:hover { background: rgba(255,255,255,0.15); }
+QCalendarWidget QAbstractItemView { selection-background-color: %2; selection-color: white; }
+)")
+                       .arg(primary, secondary, rgb(Brand::fieldBorder), rgb(Brand::error),
+                            rgb(Brand::surface), rgb(Brand::fieldLabel));
+    return t;
+}
+
+} // namespace
+
+const Theme& transportTheme()
+{
+    static const Theme theme = build();
+    return theme;
+}
+
+void applyTransportTheme(QApplication& app)
+{
+    if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        app.setStyle(fusion);
+    app.setPalette(transportTheme().palette);
+    app.setStyleSheet(transportTheme().styleSheet);
+    QFont font = app.font();
+    if (font.pointSizeF() < 10)
+        font.setPointSizeF(10);
+    app.setFont(font);
+}

@@ -1,0 +1,73 @@
+#include "ui/snackbar.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+class Bar : public QLabel {
+public:
+    explicit Bar(QWidget* window)
+        : QLabel(window)
+    {
+        setObjectName(QStringLiteral("snackbar"));
+        setWordWrap(true);
+        setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        setStyleSheet(QStringLiteral("QLabel#snackbar { background: #263238; color: white; border-radius: 6px;"
+                                     " padding: 12px 18px; }"));
+        window->installEventFilter(this);
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { deleteLater(); });
+    }
+    void start(int ms) { m_timer.start(ms); }
+    void place()
+    {
+        QWidget* w = parentWidget();
+        const int width = qMin(560, w->width() - 32);
+        setFixedWidth(width);
+        const int height = heightForWidth(width);
+        setGeometry((w->width() - width) / 2, w->height() - height - 24, width, height);
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+namespace Snackbar {
+
+void show(QWidget* anchor, const QString& text, int milliseconds)
+{
+    if (!anchor)
+        return;
+    QWidget* window = anchor->window();
+    if (auto* old = window->findChild<QLabel*>(QStringLiteral("snackbar"), Qt::FindDirectChildrenOnly))
+        delete old;
+    auto* bar = new Bar(window);
+    bar->setText(text);
+    bar->place();
+    bar->show();
+    bar->start(milliseconds);
+}
+
+QString current(QWidget* anchor)
+{
+    if (!anchor)
+        return {};
+    auto* bar = anchor->window()->findChild<QLabel*>(QStringLiteral("snackbar"), Qt::FindDirectChildrenOnly);
+    return bar ? bar->text() : QString();
+}
+
+} // namespace Snackbar
