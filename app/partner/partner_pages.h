@@ -1,0 +1,87 @@
+#pragma once
+
+#include "service/ordered_map.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QBoxLayout;
+class QScrollArea;
+class QToolButton;
+class TitleBar;
+class MenuDrawer;
+
+// Whether the finance sections (current account, outstanding documents) are open to
+// this session: only for the access level "7".
+bool financeAllowed(const Session& session);
+
+// The partner's workspace: the menu of sections, a title bar and the content area
+// showing one section at a time. Settings (6) and help (9) open as pages of their own
+// on top of the shell; the current section stays as it was.
+//
+// Sections: 0 home, 1 assigned freight, 2 request freight, 3 drafts, 4 agenda,
+// 5 history, 6 settings, 7 current account, 8 outstanding documents, 9 help,
+// 10 confirmed requests.
+class PartnerShell : public QWidget {
+    Q_OBJECT
+public:
+    // From this width (logical pixels) on, the menu stands permanently at the left.
+    static constexpr int wideWidth = 900;
+    static constexpr int menuWidth = 220;
+
+    PartnerShell(Session session, std::function<void()> signOut, std::function<void(QString)> changeLanguage,
+                 QWidget* parent = nullptr);
+    ~PartnerShell() override;
+
+    // Shows `section`. Sections 7 and 8 show home instead when finance is not allowed;
+    // 6 and 9 open their pages on top and keep the current section.
+    void open(int section);
+    int section() const;
+
+    // The shell's language: the session's Lingua, or "PT".
+    QString language() const;
+    // The title of a section in a language.
+    static QString sectionTitle(int section, const QString& language);
+
+    // The screen of the current section (owned by the shell).
+    QWidget* content() const;
+    bool isWide() const;
+    bool isDrawerOpen() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct State {
+        int section = 0;
+        bool wide = true;
+        bool drawerOpen = false;
+    };
+
+    QWidget* buildMenu();
+    QWidget* createSection(int section);
+    void choose(int section);
+    void openSettings(bool withSession);
+    void openHelp();
+    void setDrawerOpen(bool open);
+    void refresh();
+    void refreshContent();
+
+    Session m_session;
+    std::function<void()> m_signOut;
+    std::function<void(QString)> m_changeLanguage;
+    QString m_language;
+    State m_state;
+
+    QWidget* m_sidePanel = nullptr;
+    QScrollArea* m_menu = nullptr;
+    MenuDrawer* m_drawer = nullptr;
+    TitleBar* m_titleBar = nullptr;
+    QToolButton* m_settingsButton = nullptr;
+    QBoxLayout* m_contentLayout = nullptr;
+    QPointer<QWidget> m_content;
+    int m_contentSection = -1;
+    QList<QAbstractButton*> m_entries;
+};

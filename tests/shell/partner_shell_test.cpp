@@ -1,0 +1,322 @@
+#include "core/settings.h"
+#include "help/help_page.h"
+#include "partner/partner_pages.h"
+#include "platform/platform.h"
+#include "ui/page_stack.h"
+#include "ui/title_bar.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+Session session(const QString& level, const std::optional<QString>& lingua)
+{
+    Session s{{"Sessao", "0b7e1c2a-8f3d-4c55-9a61-2d4e8f10b3c7"}, {"Entity", "42"}, {"Name", "Transportes Lda"},
+              {"Level", level}, {"Partner", "1"}};
+    if (lingua)
+        s.set(QStringLiteral("Lingua"), *lingua);
+    return s;
+}
+
+// The shell at the root of a page stack, as the application shows it.
+struct Fixture {
+    PageStack stack;
+    PartnerShell* shell;
+    int signOuts = 0;
+
+    explicit Fixture(const Session& s, int width = 1200)
+    {
+        shell = new PartnerShell(s, [this] { ++signOuts; }, [](QString) {});
+        stack.setRoot(shell);
+        stack.resize(width, 760);
+        stack.show();
+    }
+    template <typename T = QWidget>
+    T* find(const QString& name) const
+    {
+        return shell->findChild<T*>(name);
+    }
+    void click(const QString& name) const
+    {
+        auto* button = find<QAbstractButton>(name);
+        QVERIFY2(button, qPrintable(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
+// The menu as read top to bottom: "objectName=text" of each heading and entry.
+QStringList menuLines(const PartnerShell& shell)
+{
+    QStringList out;
+    auto* list = shell.findChild<QWidget*>(QStringLiteral("partner-menu-list"));
+    if (!list)
+        return {QStringLiteral("no menu list")};
+    QLayout* layout = list->layout();
+    for (int i = 0; i < layout->count(); ++i) {
+        QWidget* w = layout->itemAt(i)->widget();
+        if (!w || !w->objectName().startsWith(QLatin1String("partner-")))
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        out << w->objectName().mid(8) + QLatin1Char('=') + text;
+    }
+    return out;
+}
+
+} // namespace
+
+class PartnerShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Platform::setPreferences(std::make_shared<MemoryPreferences>());
+        Platform::setSecrets(std::make_shared<MemorySecretStore>());
+    }
+
+    void financeGateIsLevelSevenExactly_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("7") << "7" << true;
+        QTest::newRow("1") << "1" << false;
+        QTest::newRow("07") << "07" << false;
+        QTest::newRow("padded") << " 7" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void financeGateIsLevelSevenExactly()
+    {
+        QFETCH(QString, level);
+        QFETCH(bool, allowed);
+        QCOMPARE(financeAllowed(session(level, QStringLiteral("PT"))), allowed);
+        QCOMPARE(financeAllowed(Session{{"Lingua", "PT"}}), false);
+    }
+
+    void menuReadsInOrder_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<std::optional<QString>>("lingua");
+        QTest::addColumn<QStringList>("lines");
+
+        const QStringList ptMain = {"heading-main=PRINCIPAL", "menu-0=Início", "menu-4=Agenda",
+                                    "menu-1=Fretes para realizar", "menu-2=Pedir frete", "menu-3=Pesquisa de rascunhos",
+                                    "menu-10=Pedidos confirmados", "menu-5=Histórico"};
+        const QStringList ptBilling = {"heading-billing=FACTURAÇÃO", "menu-7=Conta corrente", "menu-8=Documentos em dívida"};
+        const QStringList ptEnd = {"heading-configuration=CONFIGURAÇÃO", "menu-6=Definições", "menu-9=Como utilizar",
+                                   "menu-logout=Sair"};
+        const QStringList gbMain = {"heading-main=MAIN", "menu-0=Home", "menu-4=Agenda", "menu-1=Assigned freight",
+                                    "menu-2=Request freight", "menu-3=Search drafts", "menu-10=Confirmed requests",
+                                    "menu-5=History"};
+        const QStringList gbBilling = {"heading-billing=BILLING", "menu-7=Current account", "menu-8=Outstanding documents"};
+        const QStringList gbEnd = {"heading-configuration=CONFIGURATION", "menu-6=Settings", "menu-9=How to use",
+                                   "menu-logout=Sign out"};
+
+        QTest::newRow("PT finance") << "7" << std::optional<QString>("PT") << ptMain + ptBilling + ptEnd;
+        QTest::newRow("PT no finance") << "3" << std::optional<QString>("PT") << ptMain + ptEnd;
+        QTest::newRow("GB finance") << "7" << std::optional<QString>("GB") << gbMain + gbBilling + gbEnd;
+        QTest::newRow("GB no finance") << "5" << std::optional<QString>("GB") << gbMain + gbEnd;
+        QTest::newRow("no Lingua") << "7" << std::optional<QString>() << ptMain + ptBilling + ptEnd;
+    }
+    void menuReadsInOrder()
+    {
+        QFETCH(QString, level);
+        QFETCH(std::optional<QString>, lingua);
+        QFETCH(QStringList, lines);
+        Fixture f(session(level, lingua));
+        QCOMPARE(menuLines(*f.shell), lines);
+        QCOMPARE(f.shell->section(), 0);
+        QCOMPARE(f.find<TitleBar>("partner-title-bar")->title(), lines.at(1).section('=', 1));
+        QCOMPARE(f.find<QToolButton>("partner-settings-button")->toolTip(),
+                 lines.at(lines.size() - 3).section('=', 1));
+    }
+
+    void financeSectionsOnlyWithFinance()
+    {
+        Fixture without(session("3", QStringLiteral("PT")));
+        for (int section : {7, 8}) {
+            without.shell->open(4);
+            without.shell->open(section);
+            QCOMPARE(without.shell->section(), 0);
+            QCOMPARE(without.shell->content()->objectName(), QStringLiteral("partner-dashboard"));
+            QCOMPARE(without.find<TitleBar>("partner-title-bar")->title(), QStringLiteral("Início"));
+        }
+
+        Fixture with(session("7", QStringLiteral("GB")));
+        with.click("partner-menu-8");
+        QCOMPARE(with.shell->section(), 8);
+        QCOMPARE(with.shell->content()->objectName(), QStringLiteral("partner-finance-8"));
+        QCOMPARE(with.find<TitleBar>("partner-title-bar")->title(), QStringLiteral("Outstanding documents"));
+        QVERIFY(with.find<QAbstractButton>("partner-menu-8")->isChecked());
+        QVERIFY(!with.find<QAbstractButton>("partner-menu-0")->isChecked());
+    }
+
+    void wideMenuFrom900Pixels_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("900") << 900 << true;
+        QTest::newRow("899") << 899 << false;
+        QTest::newRow("1400") << 1400 << true;
+        QTest::newRow("400") << 400 << false;
+    }
+    void wideMenuFrom900Pixels()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        // First the other layout, so that the resize has to switch.
+        PartnerShell shell(session("7", QStringLiteral("PT")), [] {}, [](QString) {});
+        shell.resize(wide ? 600 : 1200, 700);
+        shell.show();
+        shell.resize(width, 700);
+        QCOMPARE(shell.isWide(), wide);
+
+        auto* side = shell.findChild<QWidget*>("partner-side-panel");
+        auto* menu = shell.findChild<QWidget*>("partner-menu-list");
+        auto* drawer = shell.findChild<QWidget*>("partner-drawer");
+        auto* menuButton = shell.findChild<TitleBar*>("partner-title-bar")->leadingButton();
+        QCOMPARE(side->isVisible(), wide);
+        QCOMPARE(menuButton->isVisible(), !wide);
+        QVERIFY(!drawer->isVisible());
+        if (wide) {
+            QCOMPARE(side->width(), PartnerShell::menuWidth);
+            QVERIFY(side->isAncestorOf(menu));
+            QVERIFY(menu->isVisible());
+            return;
+        }
+        QVERIFY(!menu->isVisible());
+        QTest::mouseClick(menuButton, Qt::LeftButton);
+        QVERIFY(shell.isDrawerOpen());
+        QVERIFY(drawer->isVisible());
+        QVERIFY(drawer->isAncestorOf(menu));
+        QVERIFY(menu->isVisible());
+
+        // Choosing an entry closes the drawer and opens the section.
+        QTest::mouseClick(shell.findChild<QAbstractButton*>("partner-menu-4"), Qt::LeftButton);
+        QVERIFY(!shell.isDrawerOpen());
+        QVERIFY(!drawer->isVisible());
+        QCOMPARE(shell.section(), 4);
+
+        // A click on the scrim closes it too; widening closes it for good.
+        QTest::mouseClick(menuButton, Qt::LeftButton);
+        QTest::mouseClick(drawer, Qt::LeftButton, {}, QPoint(drawer->width() - 5, drawer->height() / 2));
+        QVERIFY(!shell.isDrawerOpen());
+        QTest::mouseClick(menuButton, Qt::LeftButton);
+        shell.resize(1000, 700);
+        QVERIFY(!shell.isDrawerOpen());
+        QVERIFY(!drawer->isVisible());
+        QVERIFY(side->isAncestorOf(menu));
+    }
+
+    void settingsAndHelpOpenOnTop_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<bool>("help");
+        QTest::newRow("menu settings") << "partner-menu-6" << false;
+        QTest::newRow("title bar settings") << "partner-settings-button" << false;
+        QTest::newRow("menu help") << "partner-menu-9" << true;
+    }
+    void settingsAndHelpOpenOnTop()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(bool, help);
+        Fixture f(session("7", QStringLiteral("PT")));
+        f.shell->open(5);
+        QPointer<QWidget> history = f.shell->content();
+        f.click(trigger);
+        QCOMPARE(f.stack.depth(), 1);
+        QWidget* page = f.stack.top();
+        if (help)
+            QVERIFY(qobject_cast<HelpPage*>(page));
+        else
+            QVERIFY(qobject_cast<Settings*>(page));
+        QCOMPARE(f.shell->section(), 5);
+
+        f.stack.close(page);
+        QCOMPARE(f.stack.top(), f.shell);
+        QCOMPARE(f.shell->section(), 5);
+        QCOMPARE(f.shell->content(), history.data());
+        QVERIFY(!f.find<QAbstractButton>("partner-menu-6")->isChecked());
+        QVERIFY(!f.find<QAbstractButton>("partner-menu-9")->isChecked());
+    }
+
+    void draftsCarryTheirOwnTitleBar()
+    {
+        Fixture f(session("7", QStringLiteral("GB")));
+        auto* shellBar = f.find<TitleBar>("partner-title-bar");
+        f.click("partner-menu-3");
+        QCOMPARE(f.shell->section(), 3);
+        QVERIFY(!shellBar->isVisible());
+        auto* drafts = f.find<TitleBar>("partner-drafts-title");
+        QVERIFY(drafts && drafts->isVisible());
+        QCOMPARE(drafts->title(), QStringLiteral("Search drafts"));
+
+        f.click("partner-menu-10");
+        QVERIFY(shellBar->isVisible());
+        QCOMPARE(shellBar->title(), QStringLiteral("Confirmed requests"));
+        QVERIFY(!drafts->isVisible());
+
+        // The drafts page's back arrow leads Home.
+        f.shell->open(3);
+        QTest::mouseClick(drafts->leadingButton(), Qt::LeftButton);
+        QCOMPARE(f.shell->section(), 0);
+        QCOMPARE(f.stack.depth(), 0);
+        QVERIFY(shellBar->isVisible());
+        QCOMPARE(shellBar->title(), QStringLiteral("Home"));
+    }
+
+    void requestsPageKeptBetweenDraftsAndConfirmed()
+    {
+        Fixture f(session("7", QStringLiteral("PT")));
+        f.shell->open(3);
+        QPointer<QWidget> requests = f.shell->content();
+        f.shell->open(10);
+        QCOMPARE(f.shell->content(), requests.data());
+        f.shell->open(3);
+        QCOMPARE(f.shell->content(), requests.data());
+
+        f.shell->open(1);
+        QCOMPARE(f.shell->content()->objectName(), QStringLiteral("partner-list-1"));
+        QPointer<QWidget> assigned = f.shell->content();
+        f.shell->open(4);
+        QCOMPARE(f.shell->content()->objectName(), QStringLiteral("partner-list-4"));
+        QVERIFY(f.shell->content() != assigned.data());
+        QTRY_VERIFY(requests.isNull() && assigned.isNull()); // dropped screens go away
+
+        // Choosing the current section again keeps its screen.
+        QPointer<QWidget> agenda = f.shell->content();
+        f.click("partner-menu-4");
+        QCOMPARE(f.shell->content(), agenda.data());
+        f.shell->open(2);
+        QCOMPARE(f.shell->content()->objectName(), QStringLiteral("partner-new"));
+    }
+
+    void signOutCallsBackAtOnce_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1200;
+        QTest::newRow("narrow") << 600;
+    }
+    void signOutCallsBackAtOnce()
+    {
+        QFETCH(int, width);
+        Fixture f(session("1", QStringLiteral("GB")), width);
+        if (width < PartnerShell::wideWidth)
+            QTest::mouseClick(f.find<TitleBar>("partner-title-bar")->leadingButton(), Qt::LeftButton);
+        f.click("partner-menu-logout");
+        QCOMPARE(f.signOuts, 1);
+        QCOMPARE(f.stack.depth(), 0);
+    }
+};
+
+QTEST_MAIN(PartnerShellTest)
+#include "partner_shell_test.moc"
