@@ -45,4 +45,17 @@ LanguageLocale localeOf(const QString& language)
     return {QStringLiteral("pt"), QStringLiteral("PT")};
 }
 
+QString Single::lookup(const QString& language) const
+{
+    const QString c = code(language, Fold::No);
+    const char* text = nullptr;
+    if (c == QLatin1String("US"))
+        text = us;
+    else if (c == QLatin1String("BR"))
+        text = br;
+    else if (const int col = columnOfCode(c); col >= 0)
+        text = texts[static_cast<std::size_t>(col)];
+    return QString::fromUtf8(text ? text : fallback);
+}
+
 } // namespace texts

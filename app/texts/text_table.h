@@ -71,4 +71,16 @@ struct Table {
     }
 };
 
+// A single-text table: one text per table key (in the order of tableKeys), optional
+// entries for the codes US and BR, and a fixed fallback for codes without a text.
+// Lookup never folds: US and BR use their own entries or the fallback.
+struct Single {
+    std::array<const char*, languageCount> texts;
+    const char* fallback;
+    const char* us = nullptr;
+    const char* br = nullptr;
+
+    QString lookup(const QString& language) const;
+};
+
 } // namespace texts
