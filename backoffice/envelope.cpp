@@ -86,15 +86,18 @@ Envelope readEnvelope(const QByteArray& body, const QByteArray& soapAction)
 
     Envelope env;
     env.document = std::make_shared<pugi::xml_document>();
-    // Default parsing: no DOCTYPE processing and no entity expansion beyond the five
-    // predefined ones, so entity bombs are inert.
-    const pugi::xml_parse_result parsed =
-        env.document->load_buffer(body.constData(), size_t(body.size()), pugi::parse_default, pugi::encoding_utf8);
+    // No entity is expanded beyond the five predefined ones, so entity bombs are inert;
+    // a request that carries a DOCTYPE at all is refused.
+    const pugi::xml_parse_result parsed = env.document->load_buffer(
+        body.constData(), size_t(body.size()), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
     if (!parsed)
         throw EnvelopeError(QStringLiteral("XML invalido: %1 (posicao %2)")
                                 .arg(QString::fromUtf8(parsed.description()))
                                 .arg(qint64(parsed.offset)));
 
+    for (pugi::xml_node n = env.document->first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_doctype)
+            throw EnvelopeError(QStringLiteral("DTD nao permitido"));
     const pugi::xml_node root = env.document->document_element();
     if (localName(root) != QLatin1String("Envelope") || namespaceOf(root) != envelopeNamespace)
         throw EnvelopeError(QStringLiteral("Nao e um envelope SOAP 1.1"));
@@ -142,7 +145,9 @@ Envelope readEnvelope(const QByteArray& body, const QByteArray& soapAction)
             seenAction = true;
             continue;
         }
-        if (name == QLatin1String("Profile")) {
+        // A Profile with children is the profile change request; a leaf Profile (the
+        // test sign-in's) is an ordinary parameter.
+        if (name == QLatin1String("Profile") && hasElementChild(c)) {
             env.profile = c;
             continue;
         }
