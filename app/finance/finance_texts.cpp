@@ -88,7 +88,7 @@ const texts::Table<24> kTable{
                   "Dataene kunne ikke hentes.", "Prøv igen",
                   "Denne mulighed er kun tilgængelig for kunder på niveau 7.",
                   "Vælg et gyldigt datointerval.", "Demotilstand", "Tilbage"},
-        /* FI */ {"Tiliote", "Avoimet laskut", "Alku", "Loppu", "Osoite", "Kaikki", "Hae", "Päivämäärä",
+        /* FI */ {"Tiliote", "Maksamattomat asiakirjat", "Alku", "Loppu", "Osoite", "Kaikki", "Hae", "Päivämäärä",
                   "Kuvaus", "Veloitus", "Hyvitys", "Saldo", "Eräpäivä", "Asiakirja", "Summa", "Avoinna",
                   "Näytä kopio", "Tällä jaksolla ei ole tapahtumia.", "Tietoja ei voitu hakea.",
                   "Yritä uudelleen", "Tämä vaihtoehto on vain tason 7 asiakkaiden käytettävissä.",

@@ -212,7 +212,7 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "Accés i tasques\n"
             "L'àrea de socis està reservada a entitats amb vehicles registrats. Comproveu l'entitat amb què heu "
             "iniciat la sessió. Test és una demostració i no envia sol·licituds reals.\n\n"
-            "Ports per realitzar mostra els treballs assignats a la vostra empresa transportista. Programats mostra "
+            "Ports per fer mostra els treballs assignats a la vostra empresa transportista. Programats mostra "
             "la planificació. Obriu un registre per comprovar l'origen, la destinació, la càrrega i les dates. No "
             "confongueu aquests ports amb les sol·licituds que heu enviat a Norvela.\n\n"
             "Els costos interns dels preus acordats de Norvela no es mostren al soci.",
@@ -281,7 +281,7 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "agendarekin lotu da; Baztertua ez da onartu. Erregistratua izateak ez du esan nahi bidalketa amaitu "
             "denik.\n\n"
             "Bidalitako eta erregistratutako eskaerak ezin dira aldatu. Errore baten ondoren eragiketa bat "
-            "errepikatu aurretik, eguneratu eta bilatu eskaera, bikoiztuak saihesteko.\n\n"
+            "errepikatu aurretik, freskatu eta bilatu eskaera, bikoiztuak saihesteko.\n\n"
             "Bidalketen historian, aukeratu Bezero gisa bidalketaren entitatearen arabera bilatzeko, edo Hornitzaile "
             "gisa garraiolariaren arabera bilatzeko. Bidalitako eskaerak bidalketetatik bereizitako zerrenda bat "
             "dira. Doitu datak, egoera eta bilaketa erregistro bat aurkitzeko.",
@@ -414,7 +414,7 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "Accesso e attività\n"
             "L'area Partner è riservata alle entità con veicoli registrati. Verifica l'entità con cui hai effettuato "
             "l'accesso. Test è una dimostrazione e non invia richieste reali.\n\n"
-            "Spedizioni da effettuare mostra i lavori assegnati alla tua impresa di trasporto. Programmate mostra la "
+            "Spedizioni da effettuare mostra i lavori assegnati alla tua impresa di trasporto. Programmati mostra la "
             "pianificazione. Apri un record per controllare origine, destinazione, carico e date. Non confondere "
             "queste spedizioni con le richieste che hai inviato a Norvela.\n\n"
             "I costi interni dei prezzi concordati di Norvela non vengono mostrati al partner.",
@@ -463,7 +463,7 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "Toegang en taken\n"
             "Het partnergedeelte is voorbehouden aan entiteiten met geregistreerde voertuigen. Controleer met welke "
             "entiteit u bent ingelogd. Test is een demonstratie en verzendt geen echte aanvragen.\n\n"
-            "Uit te voeren vrachtopdrachten toont de opdrachten die aan uw vervoersbedrijf zijn toegewezen. Gepland "
+            "Toegewezen vrachtopdrachten toont de opdrachten die aan uw vervoersbedrijf zijn toegewezen. Gepland "
             "toont de planning. Open een record om herkomst, bestemming, lading en data te controleren. Verwar deze "
             "vrachtopdrachten niet met de aanvragen die u naar Norvela hebt verzonden.\n\n"
             "De interne kosten van de afgesproken prijzen van Norvela worden niet aan de partner getoond.",
@@ -514,7 +514,7 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "Tá limistéar na gcomhpháirtithe curtha in áirithe d'eintitis a bhfuil feithiclí cláraithe acu. "
             "Seiceáil an t-eintiteas lenar shínigh tú isteach. Is taispeántas é Test agus ní sheolann sé iarratais "
             "fhíora.\n\n"
-            "Taispeánann Coinsíneachtaí le déanamh na jabanna a sannadh do do chomhlacht iompair. Taispeánann "
+            "Taispeánann Coinsíneachtaí sannta na jabanna a sannadh do do chomhlacht iompair. Taispeánann "
             "Sceidealaithe an phleanáil. Oscail taifead chun an bunáit, an ceann scríbe, an lasta agus na dátaí a "
             "sheiceáil. Ná measc na coinsíneachtaí seo leis na hiarratais a sheol tú chuig Norvela.\n\n"
             "Ní thaispeántar costais inmheánacha phraghsanna comhaontaithe Norvela don chomhpháirtí.",
@@ -536,7 +536,7 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "sheoladh. Is féidir Dréacht a chur in eagar; tá Iarrtha seolta agus ag feitheamh ar athbhreithniú; "
             "glacadh le Cláraithe agus tá sé nasctha leis an sceideal; níor glacadh le Diúltaithe. Ní chiallaíonn "
             "Cláraithe go bhfuil an t-iompar críochnaithe.\n\n"
-            "Ní féidir iarratais a seoladh ná iarratais chláraithe a chur in eagar. Tar éis earráide, nuashonraigh "
+            "Ní féidir iarratais a seoladh ná iarratais chláraithe a chur in eagar. Tar éis earráide, athnuaigh "
             "agus cuardaigh an t-iarratas sula ndéanfaidh tú an oibríocht arís, ionas nach mbeidh dúblaigh ann.\n\n"
             "I stair na gcoinsíneachtaí, roghnaigh Mar chustaiméir chun cuardach de réir eintiteas na "
             "coinsíneachta, nó Mar sholáthraí chun cuardach de réir an iompróra. Is liosta ar leith ó na "
@@ -628,11 +628,11 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "transportøren Norvela. Mængden er ikke antallet af fragtopgaver.\n\n"
             "Den foreslåede dato er den næste dag fra mandag til fredag; helligdage kontrolleres ikke. Gennemgå alle "
             "oplysninger, før du gemmer en kladde eller sender. Afsendelsen forudsætter, at beløbet og fragtopgaven "
-            "accepteres; den registreres ikke direkte i planen.",
+            "accepteres; den registreres ikke direkte i kalenderen.",
 
             "Kladder, afsendelse og historik\n"
             "Åbn en linje i kladdesøgningen for at fortsætte, rette, annullere eller sende. Kladde kan redigeres; "
-            "Anmodet er sendt og afventer gennemgang; Registreret er accepteret og knyttet til planen; Afvist er "
+            "Anmodet er sendt og afventer gennemgang; Registreret er accepteret og knyttet til kalenderen; Afvist er "
             "ikke accepteret. Registreret betyder ikke, at transporten er afsluttet.\n\n"
             "Sendte og registrerede anmodninger kan ikke ændres. Efter en fejl skal du opdatere og søge efter "
             "anmodningen, før du gentager handlingen, så du undgår dubletter.\n\n"
@@ -681,17 +681,17 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "Luonnokset, lähettäminen ja historia\n"
             "Avaa luonnoshaussa rivi, jos haluat jatkaa, korjata, perua tai lähettää. Luonnos on muokattavissa; "
             "Pyydetty on lähetetty ja odottaa käsittelyä; Rekisteröity on hyväksytty ja liitetty aikatauluun; "
-            "Hylättyä ei ole hyväksytty. Rekisteröity ei tarkoita, että kuljetus olisi valmis.\n\n"
+            "Hylätty tarkoittaa, ettei pyyntöä hyväksytty. Rekisteröity ei tarkoita, että kuljetus olisi valmis.\n\n"
             "Lähetettyjä ja rekisteröityjä pyyntöjä ei voi muokata. Virheen jälkeen päivitä näkymä ja etsi pyyntö "
             "ennen kuin toistat toiminnon, jotta vältät kaksoiskappaleet.\n\n"
             "Valitse rahtihistoriassa Asiakkaana, jos haluat hakea rahdin yhteisön mukaan, tai Toimittajana, jos "
             "haluat hakea rahdinkuljettajan mukaan. Lähetetyt pyynnöt ovat eri luettelo kuin rahdit. Säädä "
             "päivämääriä, tilaa ja hakua, niin löydät tietueen.",
 
-            "Tiliote ja avoimet laskut\n"
+            "Tiliote ja maksamattomat asiakirjat\n"
             "Käytettävissä vain tasolla 7. Niissä näytetään vain sen yhteisön tapahtumat ja asiakirjat, jolla "
             "kirjauduit sisään, sekä asiakkaana että toimittajana, ei koskaan muiden yhteisöjen tietoja.\n\n"
-            "Valitse jakso ja suodattimet. Tarkista tapahtumat ja saldot kohdassa Tiliote. Kohdassa Avoimet laskut "
+            "Valitse jakso ja suodattimet. Tarkista tapahtumat ja saldot kohdassa Tiliote. Kohdassa Maksamattomat asiakirjat "
             "juokseva saldo laskee näytetyt rivit yhteen rivi riviltä. Asiakirjakuvake avaa kopion, kun se on "
             "saatavilla ja sinulla on siihen oikeus.\n\n"
             "Jos se ei aukea, tarkista yhteys ja käyttöoikeudet. Tyhjä sivu ei todista, ettei velkaa ole.",
@@ -709,7 +709,7 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "Tilgang og oppgaver\n"
             "Partnerområdet er forbeholdt enheter med registrerte kjøretøy. Kontroller hvilken enhet du er logget "
             "inn med. Test er en demonstrasjon og sender ingen ekte forespørsler.\n\n"
-            "Tildelte fraktoppdrag viser oppdrag som er tildelt transportfirmaet ditt. Planlagte viser planleggingen. "
+            "Tildelte fraktoppdrag viser oppdrag som er tildelt transportfirmaet ditt. Planlagt viser planleggingen. "
             "Åpne en post for å kontrollere avsendersted, destinasjon, gods og datoer. Ikke bland disse "
             "fraktoppdragene sammen med forespørslene du har sendt til Norvela.\n\n"
             "Norvelas interne kostnader i de avtalte prisene vises ikke for partneren.",
@@ -722,11 +722,11 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "transportøren Norvela. Mengden er ikke antallet fraktoppdrag.\n\n"
             "Den foreslåtte datoen er neste dag fra mandag til fredag; helligdager kontrolleres ikke. Gå gjennom "
             "alle opplysningene før du lagrer et utkast eller sender. Innsendingen forutsetter at beløpet og "
-            "fraktoppdraget godtas; den registreres ikke direkte i planen.",
+            "fraktoppdraget godtas; den registreres ikke direkte i kalenderen.",
 
             "Utkast, innsending og historikk\n"
             "Åpne en linje i utkastsøket for å fortsette, rette, kansellere eller sende. Utkast kan redigeres; "
-            "Forespurt er sendt og venter på behandling; Registrert er godtatt og knyttet til planen; Avvist er "
+            "Forespurt er sendt og venter på behandling; Registrert er godtatt og knyttet til kalenderen; Avvist er "
             "ikke godtatt. Registrert betyr ikke at transporten er fullført.\n\n"
             "Sendte og registrerte forespørsler kan ikke endres. Etter en feil må du oppdatere og søke etter "
             "forespørselen før du gjentar handlingen, for å unngå duplikater.\n\n"
