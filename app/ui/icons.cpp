@@ -128,6 +128,32 @@ void draw(QPainter& p, Kind kind)
         path.moveTo(16, 3);
         path.lineTo(16, 7);
         break;
+    case Kind::Update:
+        path.arcMoveTo(QRectF(4, 4, 16, 16), 60);
+        path.arcTo(QRectF(4, 4, 16, 16), 60, 260);
+        path.moveTo(16, 3.5);
+        path.lineTo(16.2, 5.3);
+        path.lineTo(14.2, 5.8);
+        path.moveTo(12, 8);
+        path.lineTo(12, 12);
+        path.lineTo(15, 14);
+        break;
+    case Kind::Login:
+        path.moveTo(11, 4);
+        path.lineTo(19, 4);
+        path.lineTo(19, 20);
+        path.lineTo(11, 20);
+        path.moveTo(3, 12);
+        path.lineTo(14, 12);
+        path.moveTo(10, 8);
+        path.lineTo(14, 12);
+        path.lineTo(10, 16);
+        break;
+    case Kind::Chevron:
+        path.moveTo(9, 5);
+        path.lineTo(16, 12);
+        path.lineTo(9, 19);
+        break;
     case Kind::Language:
         path.addEllipse(QPointF(12, 12), 9, 9);
         path.addEllipse(QRectF(8, 3, 8, 18));

@@ -22,6 +22,9 @@ enum class Kind {
     Close,
     Check,
     Info,
+    Update,
+    Login,
+    Chevron,
 };
 
 // `color` invalid: the palette's text colour of the widget that paints the icon

@@ -1,0 +1,268 @@
+#include "core/app.h"
+
+#include "core/api_endpoint.h"
+#include "core/login.h"
+#include "core/program_config.h"
+#include "core/standard_texts.h"
+#include "partner/partner_pages.h"
+#include "service/soap_client.h"
+#include "texts/request_texts.h"
+#include "ui/localize.h"
+#include "ui/page_stack.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+void initAssets()
+{
+    static bool done = false;
+    if (!done) {
+        done = true;
+        Q_INIT_RESOURCE(fretora);
+    }
+}
+
+namespace {
+// Loads the settings only for their effect on the current endpoint.
+QCoro::Task<void> reloadConfig()
+{
+    try {
+        co_await Config::load();
+    } catch (const std::exception&) {
+    }
+}
+} // namespace
+
+// The "TEST · x" band across the top-end corner, above every page.
+class TestRibbon : public QWidget {
+public:
+    static constexpr int side = 120;
+    explicit TestRibbon(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("test-ribbon"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        resize(side, side);
+    }
+    QString text() const { return QStringLiteral("TEST · x"); }
+    void place()
+    {
+        const QWidget* p = parentWidget();
+        const bool rtl = p->layoutDirection() == Qt::RightToLeft;
+        move(rtl ? 0 : p->width() - side, 0);
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        p.translate(side / 2.0, side / 2.0);
+        p.rotate(rtl ? -45 : 45);
+        const qreal band = 24;
+        const QRectF r(-side, -side / 2.0 + 10 - band / 2, 2 * side, band);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xC6, 0x28, 0x28));
+        p.drawRect(r);
+        QFont f = font();
+        f.setPixelSize(qRound(10.2 * 1.333)); // 10.2 points
+        f.setWeight(QFont::Black);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(r, Qt::AlignCenter, text());
+    }
+};
+
+App::App(QWidget* parent)
+    : QWidget(parent)
+{
+    initAssets();
+    setObjectName(QStringLiteral("app"));
+    setWindowTitle(QStringLiteral("Fretora"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new PageStack(this);
+    layout->addWidget(m_stack);
+    // The stack's bottom page stays; the login page or the shell change inside it, so
+    // that a language change keeps the pages above (the settings page) open.
+    m_host = new QWidget;
+    m_host->setObjectName(QStringLiteral("app-root"));
+    m_hostLayout = new QVBoxLayout(m_host);
+    m_hostLayout->setContentsMargins(0, 0, 0, 0);
+    m_stack->setRoot(m_host);
+    m_ribbon = new TestRibbon(this);
+    m_ribbon->hide();
+
+    m_endpointConnection = connect(&ApiEndpoint::instance(), &ApiEndpoint::changed, this, &App::endpointChanged);
+    rebuild();
+    loadConfig();
+}
+
+App::~App()
+{
+    disconnect(m_endpointConnection);
+}
+
+QCoro::Task<void> App::loadConfig()
+{
+    QPointer<App> self(this);
+    std::optional<Config> config;
+    try {
+        config = co_await Config::load();
+    } catch (const std::exception&) {
+    }
+    if (!self)
+        co_return;
+    m_configLoaded = true;
+    if (config && !m_session && !m_languageChosen && config->language != m_language) {
+        m_language = config->language;
+        rebuild();
+    }
+}
+
+void App::changeLanguage(const QString& tag)
+{
+    m_language = tag;
+    m_languageChosen = true;
+    if (m_session)
+        m_session = m_session->with(QStringLiteral("Lingua"), CustomerSoap::languageCode(tag));
+    rebuild();
+}
+
+void App::logout()
+{
+    TestMode::set(false);
+    m_session.reset();
+    rebuild();
+    // With the test mode off, loading puts the configured endpoint back (which also
+    // renews the login page when it differs).
+    reloadConfig();
+}
+
+void App::startTest()
+{
+    TestMode::set(true);
+    ApiEndpoint::set(ProgramConfig::get().testEndpoint);
+    ++m_loginCounter;
+    rebuild();
+}
+
+void App::signedIn(const Session& session)
+{
+    m_session = session;
+    m_loginCounter = 0;
+    rebuild();
+}
+
+void App::endpointChanged()
+{
+    if (m_session) {
+        m_session.reset();
+    }
+    rebuild();
+}
+
+void App::setContent(QWidget* content)
+{
+    if (m_content) {
+        m_hostLayout->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = content;
+    m_hostLayout->addWidget(content);
+    content->show();
+    // Pages above belong to the previous content (a new sign-in, a sign-out).
+    while (m_stack->depth() > 0)
+        m_stack->close(m_stack->top());
+    if (content->focusProxy() || content->focusPolicy() != Qt::NoFocus)
+        content->setFocus();
+}
+
+void App::rebuild()
+{
+    const QString textLanguage = m_session && m_session->contains(QStringLiteral("Lingua"))
+                                     ? m_session->value(QStringLiteral("Lingua"))
+                                     : m_language;
+    const RequestTexts request(textLanguage);
+    const QLocale locale = request.locale();
+    if (locale != m_locale) {
+        m_locale = locale;
+        QLocale::setDefault(locale);
+        installStandardTexts(locale);
+        localize(this, locale);
+    }
+    const QString tag = request.localeInfo().tag();
+
+    if (!m_session) {
+        m_shellSession.reset();
+        const QString identity = ApiEndpoint::current().toString() + QLatin1Char(':') + QString::number(m_loginCounter);
+        auto* login = qobject_cast<Login*>(m_content.data());
+        if (login && identity == m_loginIdentity) {
+            login->setLanguage(tag);
+        } else {
+            m_loginIdentity = identity;
+            QPointer<App> self(this);
+            Login::Callbacks callbacks{
+                [self](Session s) {
+                    if (self)
+                        self->signedIn(s);
+                },
+                [self](QString t) {
+                    if (self)
+                        self->changeLanguage(t);
+                },
+                [self] {
+                    if (self)
+                        self->startTest();
+                },
+            };
+            setContent(new Login(std::move(callbacks), m_loginCounter > 0, tag));
+        }
+    } else if (!m_shellSession || *m_shellSession != *m_session) {
+        auto* old = qobject_cast<PartnerShell*>(m_content.data());
+        const bool sameSignIn = old && m_shellSession
+                                && m_shellSession->value(QStringLiteral("Sessao")) == m_session->value(QStringLiteral("Sessao"));
+        const int section = sameSignIn ? old->section() : 0;
+        m_shellSession = m_session;
+        QPointer<App> self(this);
+        auto* shell = new PartnerShell(
+            *m_session,
+            [self] {
+                if (self)
+                    self->logout();
+            },
+            [self](QString t) {
+                if (self)
+                    self->changeLanguage(t);
+            });
+        if (section != 0)
+            shell->open(section);
+        if (sameSignIn) {
+            // A language change: the pages above (settings) stay open.
+            m_hostLayout->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+            m_content = shell;
+            m_hostLayout->addWidget(shell);
+            shell->show();
+        } else {
+            setContent(shell);
+        }
+    }
+
+    const bool test = m_session && m_session->value(QStringLiteral("Test")) == QStringLiteral("1");
+    m_ribbon->setVisible(test);
+    if (test)
+        m_ribbon->place();
+}
+
+void App::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_ribbon->place();
+}

@@ -1,0 +1,257 @@
+#include "core/settings.h"
+
+#include "core/client_settings_texts.h"
+#include "core/theme.h"
+#include "platform/platform.h"
+#include "texts/client_texts.h"
+#include "texts/languages.h"
+#include "texts/text_table.h"
+#include "ui/card.h"
+#include "ui/icons.h"
+#include "ui/page_stack.h"
+#include "ui/switch.h"
+#include "ui/title_bar.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tagOf(const QString& language)
+{
+    return texts::localeOf(language).tag();
+}
+
+QLabel* iconLabel(Icons::Kind kind, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setFixedSize(24, 24);
+    l->setPixmap(Icons::icon(kind, Brand::primary).pixmap(QSize(24, 24), parent->devicePixelRatioF()));
+    return l;
+}
+
+} // namespace
+
+Settings::Settings(std::optional<QString> language, std::optional<Session> session,
+                   std::function<void(QString)> changeLanguage, QWidget* parent)
+    : QWidget(parent)
+    , m_givenLanguage(std::move(language))
+    , m_session(std::move(session))
+    , m_changeLanguage(std::move(changeLanguage))
+{
+    setObjectName(QStringLiteral("settings"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#settings { background: %1; }").arg(Brand::background.name()));
+    m_state.language = tagOf(m_givenLanguage.value_or(QStringLiteral("pt-PT")));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = new TitleBar(QString(), TitleBar::Leading::Back, this);
+    m_save = new QPushButton(m_bar);
+    m_save->setObjectName(QStringLiteral("settings-save"));
+    m_save->setProperty("kind", QStringLiteral("text"));
+    m_save->setIcon(Icons::icon(Icons::Kind::Check, Brand::primary));
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    m_bar->addAction(m_save);
+    outer->addWidget(m_bar);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll, 1);
+    auto* page = new QWidget;
+    scroll->setWidget(page);
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 20, 16, 24);
+    auto* column = new QWidget(page);
+    column->setMaximumWidth(640);
+    centre->addWidget(column);
+    auto* col = new QVBoxLayout(column);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+
+    // The entity-profile entry joins here once that page exists.
+
+    m_heading = new QLabel(column);
+    m_heading->setObjectName(QStringLiteral("settings-language-heading"));
+    m_heading->setProperty("role", QStringLiteral("heading"));
+    QFont hf = m_heading->font();
+    hf.setPointSizeF(hf.pointSizeF() * 1.1);
+    hf.setBold(true);
+    m_heading->setFont(hf);
+    col->addWidget(m_heading);
+
+    auto* languageCard = new Card(column);
+    auto* lrow = new QHBoxLayout;
+    lrow->setSpacing(14);
+    lrow->addWidget(iconLabel(Icons::Kind::Language, languageCard));
+    m_chooser = new QComboBox(languageCard);
+    m_chooser->setObjectName(QStringLiteral("settings-language"));
+    for (const auto& choice : languageChoices())
+        m_chooser->addItem(choice.name, choice.tag);
+    lrow->addWidget(m_chooser, 1);
+    languageCard->body()->addLayout(lrow);
+    connect(m_chooser, &QComboBox::activated, this, [this](int index) {
+        const QString tag = m_chooser->itemData(index).toString();
+        if (tag != m_state.language)
+            this->changeLanguage(tag);
+    });
+    col->addWidget(languageCard);
+
+    auto switchRow = [this](QWidget* parent, Icons::Kind icon, const QString& name, Switch** sw) {
+        auto* row = new QWidget(parent);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 4, 0, 4);
+        h->setSpacing(14);
+        h->addWidget(iconLabel(icon, row), 0, Qt::AlignVCenter);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* title = new QLabel(row);
+        QFont f = title->font();
+        f.setWeight(QFont::DemiBold);
+        title->setFont(f);
+        auto* subtitle = new QLabel(row);
+        subtitle->setProperty("role", QStringLiteral("muted"));
+        subtitle->setWordWrap(true);
+        texts->addWidget(title);
+        texts->addWidget(subtitle);
+        h->addLayout(texts, 1);
+        *sw = new Switch(row);
+        (*sw)->setObjectName(name);
+        h->addWidget(*sw, 0, Qt::AlignVCenter);
+        m_titles << title;
+        m_subtitles << subtitle;
+        return row;
+    };
+
+    auto* biometricCard = new Card(column);
+    biometricCard->body()->addWidget(switchRow(biometricCard, Icons::Kind::Fingerprint,
+                                               QStringLiteral("settings-biometric"), &m_biometric));
+    m_automaticRow = switchRow(biometricCard, Icons::Kind::Login, QStringLiteral("settings-automatic"), &m_automatic);
+    biometricCard->body()->addWidget(m_automaticRow);
+    col->addWidget(biometricCard);
+
+    auto* updatesCard = new Card(column);
+    updatesCard->body()->addWidget(
+        switchRow(updatesCard, Icons::Kind::Update, QStringLiteral("settings-updates"), &m_updates));
+    col->addWidget(updatesCard);
+    col->addStretch(1);
+
+    connect(m_biometric, &Switch::toggled, this, [this](bool on) {
+        m_state.biometric = on;
+        if (!on)
+            m_state.biometricAutomatic = false;
+        refresh();
+    });
+    connect(m_automatic, &Switch::toggled, this, [this](bool on) {
+        m_state.biometricAutomatic = on;
+        refresh();
+    });
+    connect(m_updates, &Switch::toggled, this, [this](bool on) {
+        m_state.updates = on;
+        refresh();
+    });
+
+    refresh();
+    load();
+}
+
+Settings::~Settings() = default;
+
+QCoro::Task<void> Settings::load()
+{
+    QPointer<Settings> self(this);
+    std::optional<Config> config;
+    try {
+        config = co_await Config::load();
+    } catch (const std::exception&) {
+    }
+    if (!self || !config)
+        co_return;
+    m_state.loaded = config;
+    if (!m_givenLanguage && !m_state.languageChanged)
+        m_state.language = tagOf(config->language);
+    m_state.biometric = config->biometric;
+    m_state.biometricAutomatic = config->biometricAutomatic;
+    m_state.updates = config->updates;
+    refresh();
+}
+
+void Settings::changeLanguage(const QString& tag)
+{
+    m_state.language = tag;
+    m_state.languageChanged = true;
+    refresh();
+    if (m_changeLanguage)
+        m_changeLanguage(tag);
+    // The preferences store writes at once, so the writes of successive choices keep
+    // their order and a later save can never be overtaken by one of them.
+    try {
+        Platform::preferences().setText(QStringLiteral("lang"), tag);
+    } catch (const std::exception&) {
+    }
+}
+
+QCoro::Task<void> Settings::save()
+{
+    if (m_saving)
+        co_return;
+    QPointer<Settings> self(this);
+    m_saving = true;
+    try {
+        Config base;
+        if (m_state.loaded)
+            base = *m_state.loaded;
+        else
+            base = co_await Config::load();
+        if (!self)
+            co_return;
+        Config next;
+        next.description = base.description;
+        next.server = base.server;
+        next.https = base.https;
+        next.language = m_state.language;
+        next.biometric = m_state.biometric;
+        next.biometricAutomatic = m_state.biometric && m_state.biometricAutomatic;
+        next.updates = m_state.updates;
+        co_await next.save();
+    } catch (const std::exception&) {
+        if (self)
+            m_saving = false;
+        co_return; // the page stays open without a message
+    }
+    if (!self)
+        co_return;
+    m_saving = false;
+    if (auto* stack = PageStack::of(this))
+        stack->close(this);
+}
+
+void Settings::refresh()
+{
+    const ClientSettingsTexts t(m_state.language);
+    m_bar->setTitle(ClientTexts(m_state.language)[u"settings"]);
+    m_save->setText(t[0]);
+    m_heading->setText(t[1]);
+    for (int i = 0; i < 3; ++i) {
+        m_titles[i]->setText(t[2 + 2 * i]);
+        m_subtitles[i]->setText(t[3 + 2 * i]);
+    }
+    {
+        const QSignalBlocker block(m_chooser);
+        m_chooser->setCurrentIndex(m_chooser->findData(m_state.language));
+    }
+    for (auto [sw, on] : {std::pair{m_biometric, m_state.biometric}, std::pair{m_automatic, m_state.biometricAutomatic},
+                          std::pair{m_updates, m_state.updates}}) {
+        const QSignalBlocker block(sw);
+        sw->setChecked(on);
+        sw->update();
+    }
+    m_automaticRow->setVisible(m_state.biometric);
+}
