@@ -564,4 +564,5 @@ void PartnerShell::refreshContent()
     m_content = createSection(section);
     m_contentSection = section;
     m_contentLayout->addWidget(m_content);
+    m_content->show();
 }

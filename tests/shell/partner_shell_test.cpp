@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -108,13 +109,13 @@ private slots:
         QTest::addColumn<std::optional<QString>>("lingua");
         QTest::addColumn<QStringList>("lines");
 
-        const QStringList ptMain = {"heading-main=PRINCIPAL", "menu-0=Início", "menu-4=Agenda",
+        const QStringList ptMain = {"menu-header=Fretora", "heading-main=PRINCIPAL", "menu-0=Início", "menu-4=Agenda",
                                     "menu-1=Fretes para realizar", "menu-2=Pedir frete", "menu-3=Pesquisa de rascunhos",
                                     "menu-10=Pedidos confirmados", "menu-5=Histórico"};
         const QStringList ptBilling = {"heading-billing=FACTURAÇÃO", "menu-7=Conta corrente", "menu-8=Documentos em dívida"};
         const QStringList ptEnd = {"heading-configuration=CONFIGURAÇÃO", "menu-6=Definições", "menu-9=Como utilizar",
                                    "menu-logout=Sair"};
-        const QStringList gbMain = {"heading-main=MAIN", "menu-0=Home", "menu-4=Agenda", "menu-1=Assigned freight",
+        const QStringList gbMain = {"menu-header=Fretora", "heading-main=MAIN", "menu-0=Home", "menu-4=Agenda", "menu-1=Assigned freight",
                                     "menu-2=Request freight", "menu-3=Search drafts", "menu-10=Confirmed requests",
                                     "menu-5=History"};
         const QStringList gbBilling = {"heading-billing=BILLING", "menu-7=Current account", "menu-8=Outstanding documents"};
@@ -135,7 +136,7 @@ private slots:
         Fixture f(session(level, lingua));
         QCOMPARE(menuLines(*f.shell), lines);
         QCOMPARE(f.shell->section(), 0);
-        QCOMPARE(f.find<TitleBar>("partner-title-bar")->title(), lines.at(1).section('=', 1));
+        QCOMPARE(f.find<TitleBar>("partner-title-bar")->title(), lines.at(2).section('=', 1));
         QCOMPARE(f.find<QToolButton>("partner-settings-button")->toolTip(),
                  lines.at(lines.size() - 3).section('=', 1));
     }
