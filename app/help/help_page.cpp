@@ -66,7 +66,7 @@ QString paragraphs(const QString& text)
 {
     QStringList out;
     for (const QString& para : text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
-        out << QStringLiteral("<p style=\"margin:0 0 12px 0\">") + para.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))
+        out << QStringLiteral("<p style=\"margin:0 0 12px 0; line-height:135%\">") + para.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))
                    + QStringLiteral("</p>");
     return out.join(QString());
 }

@@ -77,6 +77,9 @@ public:
         setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setAccessibleName(text);
+        QFont f = font();
+        f.setPointSizeF(f.pointSizeF() * 0.96);
+        setFont(f);
     }
 
     QSize sizeHint() const override { return {180, 44}; }
@@ -89,7 +92,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF pill = QRectF(rect()).adjusted(10, 2, -10, -2);
+        const QRectF pill = QRectF(rect()).adjusted(8, 2, -8, -2);
         QColor fill = Qt::transparent;
         if (isChecked())
             fill = QColor(brand.red(), brand.green(), brand.blue(), 28);
@@ -108,17 +111,26 @@ protected:
             p.drawRoundedRect(pill.adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
         }
         const int iconSide = 20;
-        const QRect iconRect(int(pill.left()) + 12, (height() - iconSide) / 2, iconSide, iconSide);
+        const QRect iconRect(int(pill.left()) + 10, (height() - iconSide) / 2, iconSide, iconSide);
         icon().paint(&p, iconRect);
 
+        const int left = iconRect.right() + 13;
+        const QRect textRect(left, 0, int(pill.right()) - left - 6, height());
         QFont f = font();
-        if (isChecked())
-            f.setWeight(QFont::DemiBold);
+        if (isChecked()) {
+            // The current entry in semi-bold when its title still fits.
+            QFont bold = f;
+            bold.setWeight(QFont::DemiBold);
+            if (QFontMetrics(bold).horizontalAdvance(text()) <= textRect.width())
+                f = bold;
+        }
         p.setFont(f);
         p.setPen(isChecked() ? brand : Brand::text);
-        const QRect textRect(iconRect.right() + 15, 0, int(pill.right()) - iconRect.right() - 15 - 8, height());
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width()));
+        const QString shown = QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width());
+        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
+        // The full title when the entry is too narrow for it.
+        if (toolTip().isEmpty() != (shown == text()))
+            setToolTip(shown == text() ? QString() : text());
     }
 };
 
@@ -133,7 +145,7 @@ QLabel* headingLabel(const QString& text, const QString& key, QWidget* parent)
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     label->setFont(f);
     label->setProperty("role", QStringLiteral("muted"));
-    label->setContentsMargins(22, 14, 12, 4);
+    label->setContentsMargins(18, 14, 12, 4);
     return label;
 }
 
@@ -328,7 +340,7 @@ QWidget* PartnerShell::buildMenu()
     hf.setWeight(QFont::Bold);
     header->setFont(hf);
     header->setProperty("role", QStringLiteral("heading"));
-    header->setContentsMargins(22, 10, 12, 6);
+    header->setContentsMargins(18, 10, 12, 6);
     layout->addWidget(header);
 
     m_entries.clear();
