@@ -1,5 +1,7 @@
 #include "sample_data.h"
 
+#include <QHash>
+
 namespace backoffice {
 
 bool english(const QString& language)
@@ -109,11 +111,14 @@ QList<Freight> makeFreights(int index, const QDate& today)
     const quint32 seed = quint32(index + 1) * 7919u;
     int next = 10000 * (index + 1) + 1500;
     const QString cargos[] = {"PAL", "GRN", "FRG", "CNT", "MAD", "ADR"};
+    QHash<QString, int> spelling;
 
     auto fill = [&](Freight& f, quint32 k) {
         const quint32 h = mix(seed, k);
         f.agenda = next++;
-        f.variant = int(h % 5);
+        // Spelling variants in turn per role and status, so every window of a few
+        // freights of one status shows more than one spelling.
+        f.variant = spelling[f.role + QString::number(int(f.status))]++ % 5;
         f.origin = placeFor(h);
         f.destination = placeFor(h / 17 + 3);
         if (f.destination.town == f.origin.town)
@@ -143,11 +148,12 @@ QList<Freight> makeFreights(int index, const QDate& today)
         f.loading = today.addDays(-730 + qint64(k) * 5 + qint64(mix(seed, k) % 3));
         f.role = k % 3 == 0 ? QStringLiteral("C") : QStringLiteral("F");
         const qint64 age = f.loading.daysTo(today);
-        if (age > 10) {
+        if (age > 30) {
             f.status = k % 9 == 4 ? Cancelled : k % 17 == 8 ? Unrecognised : k % 23 == 11 ? CodeOnly : Completed;
         } else {
-            const FreightStatus open[] = {InProgress, Pending, Confirmed, Planned};
-            f.status = open[k % 4];
+            // The last month: freight still open, two of them on the road as supplier.
+            const FreightStatus open[] = {InProgress, InProgress, Pending, Confirmed, Planned};
+            f.status = open[k % 5];
         }
         fill(f, k);
         out.append(f);
