@@ -1,5 +1,6 @@
 // The entry point of the logic library: data/app.so, loaded by the fretora executable.
 #include "core/app.h"
+#include "core/drive.h"
 #include "core/theme.h"
 #include "platform/platform.h"
 #include "platform/user_verifier_fprintd.h"
@@ -40,6 +41,8 @@ extern "C" Q_DECL_EXPORT int fretora_main(QMainWindow* window, int argc, char** 
     registerFacility("url opener", [] { Platform::setUrlOpener(std::make_shared<DesktopUrlOpener>()); });
 
     applyTransportTheme(*qApp);
-    window->setCentralWidget(new App(window));
+    auto* app = new App(window);
+    window->setCentralWidget(app);
+    driveFromEnvironment(app);
     return 0;
 }

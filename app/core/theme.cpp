@@ -64,6 +64,7 @@ QComboBox {
     min-height: 40px; border: 1px solid %3; border-radius: 8px; padding: 0 12px; background: white;
 }
 QComboBox:focus { border: 2px solid %2; }
+QComboBox::drop-down { border: none; width: 28px; }
 QCheckBox::indicator { width: 40px; height: 22px; }
 QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }
 QCalendarWidget QToolButton { color: white; border-radius: 6px; font-weight: 600; }
