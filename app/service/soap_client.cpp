@@ -96,6 +96,45 @@ QString trimmedText(const pugi::xml_node& node)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
 }
 
+// Strict UTF-8 check (no overlongs, no surrogates, nothing above U+10FFFF).
+bool validUtf8(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        char32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
 const pugi::xml_node rootOf(const ReplyDocument& doc) { return doc ? doc->root() : pugi::xml_node(); }
 } // namespace
 
@@ -142,9 +181,7 @@ ReplyDocument parseReply(const HttpReply& reply, const QString& failureMessage)
     QByteArray utf8;
     if (*encoding == QStringConverter::Utf8) {
         // Validate without converting: the bytes are already what the parser takes.
-        QStringDecoder check(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        (void)check.decode(reply.body);
-        if (check.hasError())
+        if (!validUtf8(reply.body))
             throw FormatError(failureMessage);
         utf8 = reply.body;
         if (utf8.startsWith("\xEF\xBB\xBF"))
@@ -185,27 +222,31 @@ qint64 wholeNumber(const QString& text)
     return ok ? n : 0;
 }
 
-QStringList allTexts(const ReplyDocument& doc, const QString& name)
+std::optional<QString> firstText(const ReplyDocument& doc, const QString& name,
+                                 const std::function<bool(const QString&)>& keep)
 {
-    QStringList out;
     const QByteArray wanted = name.toUtf8();
-    const std::string_view w(wanted.constData(), static_cast<size_t>(wanted.size()));
     struct Walker : pugi::xml_tree_walker {
         std::string_view w;
-        QStringList* out;
+        const std::function<bool(const QString&)>* keep;
+        std::optional<QString> found;
         bool for_each(pugi::xml_node& node) override
         {
-            if (node.type() == pugi::node_element && localName(node.name()) == w)
-                out->append(trimmedText(node));
-            return true;
+            if (node.type() != pugi::node_element || localName(node.name()) != w)
+                return true;
+            QString text = trimmedText(node);
+            if (!(*keep)(text))
+                return true;
+            found = std::move(text);
+            return false;
         }
     } walker;
-    walker.w = w;
-    walker.out = &out;
+    walker.w = std::string_view(wanted.constData(), static_cast<size_t>(wanted.size()));
+    walker.keep = &keep;
     pugi::xml_node root = rootOf(doc);
     if (root)
         root.traverse(walker);
-    return out;
+    return walker.found;
 }
 
 } // namespace soap
@@ -252,19 +293,22 @@ QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, Params params, QSt
     const HttpReply reply = co_await client->post(
         url, soap::envelopeHeaders(soapAction), text.toUtf8());
 
-    const ReplyDocument doc = parseReply(reply, invalidReplyText());
+    ReplyDocument doc;
+    try {
+        doc = parseReply(reply, invalidReplyText());
+    } catch (const FormatError& e) {
+        throw GeneralError(e.message()); // every failure of the general entry point is a general error
+    }
     const QString fault = value(doc, QStringLiteral("faultstring"));
     if (!fault.isEmpty())
         throw GeneralError(fault);
     if (reply.status != 200)
         throw GeneralError(statusText(reply.status));
-    for (const QString& e : allTexts(doc, QStringLiteral("Error"))) {
-        if (e.isEmpty() || e == QLatin1String("0") || e == session)
-            continue;
-        if (e == QLatin1String("1"))
-            throw GeneralError(badCredentialsText());
-        throw GeneralError(e);
-    }
+    const auto meaningful = [&session](const QString& e) {
+        return !e.isEmpty() && e != QLatin1String("0") && e != session;
+    };
+    if (const auto e = firstText(doc, QStringLiteral("Error"), meaningful))
+        throw GeneralError(*e == QLatin1String("1") ? badCredentialsText() : *e);
     co_return doc;
 }
 

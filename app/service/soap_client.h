@@ -5,7 +5,9 @@
 
 #include <QUrl>
 #include <QCoro/QCoroTask>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace pugi { class xml_document; }
 
@@ -29,8 +31,10 @@ HttpHeaders envelopeHeaders(const QByteArray& soapAction);
 bool isGuid(const QString& text);
 // Whole-number reading used by the sign-in checks: not a number counts as 0.
 qint64 wholeNumber(const QString& text);
-// The inner text of every element named `name` (local name), trimmed, in document order.
-QStringList allTexts(const ReplyDocument& doc, const QString& name);
+// The first trimmed inner text, in document order, of an element named `name` (local
+// name) that `keep` accepts; nothing when none does. Stops at the first match.
+std::optional<QString> firstText(const ReplyDocument& doc, const QString& name,
+                                 const std::function<bool(const QString&)>& keep);
 } // namespace soap
 
 // The client of the service's general entry point (Mob envelopes) and the owner of

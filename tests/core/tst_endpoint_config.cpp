@@ -1,0 +1,248 @@
+#include "core/api_endpoint.h"
+#include "core/program_config.h"
+#include "core/test_session.h"
+#include "platform/platform.h"
+#include "service/errors.h"
+#include "support/run_task.h"
+#include "support/scripted_http_client.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestEndpointConfig : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<MemoryPreferences> prefs;
+    std::shared_ptr<MemorySecretStore> secrets;
+
+private Q_SLOTS:
+    void init()
+    {
+        ProgramConfig::setForTests(ProgramConfig::defaults());
+        ApiEndpoint::resetForTests();
+        TestMode::set(false);
+        prefs = std::make_shared<MemoryPreferences>();
+        secrets = std::make_shared<MemorySecretStore>();
+        Platform::setPreferences(prefs);
+        Platform::setSecrets(secrets);
+    }
+
+    void parse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("https");
+        QTest::addColumn<QString>("result"); // empty: fails with "API"
+        QTest::newRow("bare host") << "api.example.pt" << true << "https://api.example.pt/service.asmx";
+        QTest::newRow("bare host http") << "api.example.pt" << false << "http://api.example.pt/service.asmx";
+        QTest::newRow("scheme kept") << "http://api.example.pt" << true << "http://api.example.pt/service.asmx";
+        QTest::newRow("https kept") << "https://h" << false << "https://h/service.asmx";
+        QTest::newRow("segment slash") << "https://h/ws/" << true << "https://h/ws/service.asmx";
+        QTest::newRow("ASMX") << "https://h/x/Service.ASMX" << true << "https://h/x/Service.ASMX";
+        QTest::newRow("asmx slashes") << "https://h/a.asmx//" << true << "https://h/a.asmx";
+        QTest::newRow("port") << " h:8080 " << true << "https://h:8080/service.asmx";
+        QTest::newRow("empty") << "" << true << "";
+        QTest::newRow("blank") << "   " << true << "";
+        QTest::newRow("ftp") << "ftp://h" << true << "";
+        QTest::newRow("user info") << "https://u@h" << true << "";
+        QTest::newRow("query") << "https://h/?a=1" << true << "";
+        QTest::newRow("bare ?") << "https://h/x?" << true << "";
+        QTest::newRow("fragment") << "https://h/#f" << true << "";
+        QTest::newRow("dot dot") << "https://h/a/../b" << true << "";
+        QTest::newRow("no host") << "https:///service.asmx" << true << "";
+    }
+    void parse()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, https);
+        QFETCH(QString, result);
+        try {
+            QCOMPARE(ApiEndpoint::parse(text, https).toString(), result);
+        } catch (const FormatError& e) {
+            QVERIFY2(result.isEmpty(), qPrintable(text));
+            QCOMPARE(e.message(), QStringLiteral("API"));
+        }
+    }
+
+    void settingTheEndpointNotifiesOnChangeOnly()
+    {
+        QSignalSpy spy(&ApiEndpoint::instance(), &ApiEndpoint::changed);
+        ApiEndpoint::set(ApiEndpoint::current());
+        QCOMPARE(spy.count(), 0);
+        ApiEndpoint::set(QUrl(QStringLiteral("https://other/service.asmx")));
+        ApiEndpoint::set(QUrl(QStringLiteral("https://other/service.asmx")));
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void loadDefaults()
+    {
+        QSignalSpy spy(&ApiEndpoint::instance(), &ApiEndpoint::changed);
+        const Config c = test_support::run(Config::load());
+        QCOMPARE(c.description, QStringLiteral("Fretora"));
+        QCOMPARE(c.server, QStringLiteral("services.norvela.pt"));
+        QVERIFY(c.https);
+        QCOMPARE(c.language, QStringLiteral("pt-PT"));
+        QVERIFY(c.biometric);
+        QVERIFY(!c.biometricAutomatic);
+        QVERIFY(c.updates);
+        QCOMPARE(ApiEndpoint::current(), QUrl(QStringLiteral("https://services.norvela.pt/service.asmx")));
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(prefs->writes.isEmpty());
+    }
+
+    void loadMigratesTheTestEndpoint_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("server only") << "server" << "https://test.norvela.pt/service.asmx";
+        QTest::newRow("api, host form") << "api" << "test.norvela.pt";
+    }
+    void loadMigratesTheTestEndpoint()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        prefs->values.insert(key, stored);
+        const Config c = test_support::run(Config::load());
+        QCOMPARE(prefs->values.value("api").toString(), QStringLiteral("https://services.norvela.pt/service.asmx"));
+        QCOMPARE(prefs->values.value("server").toString(), QStringLiteral("https://services.norvela.pt/service.asmx"));
+        QCOMPARE(c.server, QStringLiteral("https://services.norvela.pt/service.asmx"));
+    }
+
+    void loadReadsStoredValues()
+    {
+        prefs->values.insert("api", "http://local:81/x/");
+        prefs->values.insert("server", "ignored");
+        prefs->values.insert("lang", "de-DE");
+        prefs->values.insert("biometric", false);
+        prefs->values.insert("updates", false);
+        const Config c = test_support::run(Config::load());
+        QCOMPARE(c.server, QStringLiteral("http://local:81/x/"));
+        QCOMPARE(c.language, QStringLiteral("de-DE"));
+        QVERIFY(!c.biometric);
+        QVERIFY(!c.updates);
+        QCOMPARE(ApiEndpoint::current(), QUrl(QStringLiteral("http://local:81/x/service.asmx")));
+
+        // In test mode the stored settings do not move the endpoint.
+        ApiEndpoint::set(ProgramConfig::get().testEndpoint);
+        TestMode::set(true);
+        test_support::run(Config::load());
+        QCOMPARE(ApiEndpoint::current(), ProgramConfig::get().testEndpoint);
+    }
+
+    void loadFallsBackFromAnUnusableServer()
+    {
+        prefs->values.insert("api", "ftp://nope");
+        const Config c = test_support::run(Config::load());
+        QCOMPARE(c.server, QStringLiteral("services.norvela.pt"));
+        QCOMPARE(ApiEndpoint::current(), ProgramConfig::get().productionEndpoint);
+    }
+
+    void loadFailsWhenTheStoreFails()
+    {
+        prefs->failing = true;
+        QVERIFY_THROWS_EXCEPTION(StateError, test_support::run(Config::load()));
+    }
+
+    void saveStoresInOrderAndForgetsThePassword()
+    {
+        secrets->secrets.insert(passwordKey, "pw");
+        Config c;
+        c.server = QStringLiteral("other.example");
+        c.language = QStringLiteral("fr-FR");
+        c.biometric = false;
+        QSignalSpy spy(&ApiEndpoint::instance(), &ApiEndpoint::changed);
+        test_support::run(c.save());
+        QCOMPARE(prefs->writes, QStringList({"desc", "server", "api", "https", "lang", "biometric",
+                                             "biometricAutomatic", "updates"}));
+        QCOMPARE(prefs->values.value("server").toString(), QStringLiteral("other.example"));
+        QCOMPARE(prefs->values.value("api").toString(), QStringLiteral("https://other.example/service.asmx"));
+        QVERIFY(!secrets->secrets.contains(passwordKey));
+        QCOMPARE(spy.count(), 1);
+
+        // Same endpoint again: the password stays.
+        secrets->secrets.insert(passwordKey, "pw");
+        test_support::run(c.save());
+        QVERIFY(secrets->secrets.contains(passwordKey));
+    }
+
+    void saveInTestMode()
+    {
+        secrets->secrets.insert(passwordKey, "pw");
+        TestMode::set(true);
+        const QUrl before = ApiEndpoint::current();
+        Config c;
+        c.server = QStringLiteral("elsewhere.example");
+        test_support::run(c.save());
+        QCOMPARE(prefs->values.value("server").toString(), QStringLiteral("elsewhere.example"));
+        QCOMPARE(ApiEndpoint::current(), before);
+        QVERIFY(secrets->secrets.contains(passwordKey));
+    }
+
+    void saveRefusesAnUnusableServer()
+    {
+        Config c;
+        c.server = QStringLiteral("https://h/?q");
+        QVERIFY_THROWS_EXCEPTION(FormatError, test_support::run(c.save()));
+        QVERIFY(prefs->writes.isEmpty());
+    }
+
+    void testSession_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("failure"); // empty: accepted
+        const QByteArray good = "<Session>0f8fad5b-d9cb-469f-a165-70867728950e</Session><Enterprise>X</Enterprise>"
+                                "<Entity>9</Entity><level>7</level><user>t</user><Name>Teste</Name><Server>s</Server>"
+                                "<Country>PT</Country><Error>0</Error>";
+        const QString refused = QStringLiteral("Test entity session not confirmed");
+        QTest::newRow("capital X accepted") << good << "";
+        QTest::newRow("level 07") << QByteArray(good).replace("<level>7", "<level>07") << refused;
+        QTest::newRow("enterprise y") << QByteArray(good).replace("<Enterprise>X", "<Enterprise>y") << refused;
+        QTest::newRow("entity 0") << QByteArray(good).replace("<Entity>9", "<Entity>0") << refused;
+        QTest::newRow("zero guid") << QByteArray(good).replace("0f8fad5b-d9cb-469f-a165-70867728950e",
+                                                               "00000000-0000-0000-0000-000000000000") << refused;
+        QTest::newRow("Error text") << QByteArray(good).replace("<Error>0", "<Error>Fechado") << "Fechado";
+    }
+    void testSession()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, failure);
+        auto http = std::make_shared<ScriptedHttpClient>();
+        http->answers.append(ScriptedHttpClient::ok(soapReply(reply)));
+        TestAccess::soapFactory = [http] { return std::make_shared<CustomerSoap>(http); };
+        TestMode::set(true);
+        ApiEndpoint::set(ProgramConfig::get().testEndpoint);
+        try {
+            const Session s = test_support::run(TestAccess::open(QStringLiteral("pt-PT")));
+            QVERIFY(failure.isEmpty());
+            QCOMPARE(s.keys(), QStringList({"Sessao", "User", "Name", "Empresa", "Entity", "Server", "Level", "Country",
+                                            "Lingua", "Test", "Partner"}));
+            QCOMPARE(s.value("Empresa"), QStringLiteral("x"));
+            QCOMPARE(s.value("Lingua"), QStringLiteral("pt-PT"));
+            QCOMPARE(s.value("Test"), QStringLiteral("1"));
+            QVERIFY(http->requests.first().text().contains(
+                QLatin1String("<Action>Trans.Test.Login</Action><Profile>Partner</Profile>")));
+            QCOMPARE(http->requests.first().url, ProgramConfig::get().testEndpoint);
+        } catch (const ServiceError& e) {
+            QCOMPARE(e.message(), failure);
+        }
+    }
+
+    void testSessionNeedsTheTestEndpoint()
+    {
+        auto http = std::make_shared<ScriptedHttpClient>();
+        TestAccess::soapFactory = [http] { return std::make_shared<CustomerSoap>(http); };
+        TestMode::set(true); // but the endpoint is still production
+        try {
+            test_support::run(TestAccess::open(QStringLiteral("pt-PT")));
+            QFAIL("should fail");
+        } catch (const FormatError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Test API not selected"));
+        }
+        TestMode::set(false);
+        ApiEndpoint::set(ProgramConfig::get().testEndpoint);
+        QVERIFY_THROWS_EXCEPTION(FormatError, test_support::run(TestAccess::open(QStringLiteral("pt-PT"))));
+        QVERIFY(http->requests.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndpointConfig)
+#include "tst_endpoint_config.moc"

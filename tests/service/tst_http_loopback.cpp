@@ -1,0 +1,172 @@
+#include "core/api_endpoint.h"
+#include "core/program_config.h"
+#include "service/errors.h"
+#include "service/partner_backend.h"
+#include "service/soap_client.h"
+#include "support/run_task.h"
+#include "support/scripted_http_client.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+// A tiny HTTP/1.1 server on loopback: records each request and answers from a script.
+class LoopbackServer : public QObject {
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray contentType = "text/xml; charset=utf-8";
+        QByteArray body;
+        bool hang = false; // never answer
+    };
+    struct Seen {
+        QByteArray requestLine;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+    };
+
+    LoopbackServer()
+    {
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server.nextPendingConnection())
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { onData(s); });
+        });
+    }
+    QUrl url(const QString& path = QStringLiteral("/service.asmx")) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path));
+    }
+
+    QList<Answer> answers;
+    QList<Seen> seen;
+
+private:
+    void onData(QTcpSocket* s)
+    {
+        QByteArray& buf = buffers[s];
+        buf += s->readAll();
+        if (buf.startsWith('\x16')) { // a TLS handshake: answer plain text, as a plain server does
+            s->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+            return;
+        }
+        const qsizetype end = buf.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        Seen req;
+        const QList<QByteArray> lines = buf.left(end).split('\n');
+        req.requestLine = lines.first().trimmed();
+        qsizetype length = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            const QByteArray name = lines[i].left(colon).trimmed();
+            const QByteArray value = lines[i].mid(colon + 1).trimmed();
+            req.headers.append({name, value});
+            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+                length = value.toLongLong();
+        }
+        if (buf.size() < end + 4 + length)
+            return;
+        req.body = buf.mid(end + 4, length);
+        buffers.remove(s);
+        seen.append(req);
+        const Answer a = answers.isEmpty() ? Answer{} : answers.takeFirst();
+        if (a.hang)
+            return;
+        s->write("HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: " + a.contentType +
+                 "\r\nContent-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body);
+        s->disconnectFromHost();
+    }
+
+    QTcpServer server;
+    QHash<QTcpSocket*, QByteArray> buffers;
+};
+
+class TestHttpLoopback : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { ProgramConfig::setForTests(ProgramConfig::defaults()); }
+
+    void mobOverHttp()
+    {
+        LoopbackServer server;
+        ApiEndpoint::set(server.url());
+        server.answers.append({200, "text/xml; charset=ISO-8859-1", soapReply("<Name>Jos\xe9</Name><Error>0</Error>"), false});
+        CustomerSoap client(std::make_shared<NetworkHttpClient>());
+        const ReplyDocument doc = test_support::run(client.call(QStringLiteral("A"), Params{{"P", "ção"}}));
+        QCOMPARE(CustomerSoap::value(doc, QStringLiteral("Name")), QStringLiteral("José"));
+
+        QCOMPARE(server.seen.size(), 1);
+        const auto& req = server.seen.first();
+        QCOMPARE(req.requestLine, QByteArray("POST /service.asmx HTTP/1.1"));
+        auto header = [&req](const QByteArray& n) {
+            for (const auto& [k, v] : req.headers)
+                if (k.compare(n, Qt::CaseInsensitive) == 0)
+                    return v;
+            return QByteArray();
+        };
+        QCOMPARE(header("SOAPAction"), QByteArray("http://norvela.pt/services/Mob"));
+        QCOMPARE(header("Content-Type"), QByteArray("text/xml; charset=utf-8"));
+        QVERIFY(req.body.contains("<P>\xc3\xa7\xc3\xa3o</P>"));
+    }
+
+    void sxOverHttpWithFaults()
+    {
+        LoopbackServer server;
+        ApiEndpoint::set(server.url());
+        server.answers.append({500, "text/xml; charset=utf-8", soapFault("x Sessao_Parceiro_Invalida"), false});
+        server.answers.append({200, "text/xml; charset=utf-8", soapReply("<Name>\xff</Name>"), false});
+        server.answers.append({503, "text/html", "<html><body>busy</body></html>", false});
+        PartnerBackend backend(Session{{"Sessao", "s"}}, std::make_shared<NetworkHttpClient>());
+        QVERIFY_THROWS_EXCEPTION(PartnerAccessDenied, test_support::run(backend.call(QStringLiteral("Requests"))));
+        QVERIFY_THROWS_EXCEPTION(FormatError, test_support::run(backend.call(QStringLiteral("Requests"))));
+        try {
+            test_support::run(backend.call(QStringLiteral("Requests")));
+            QFAIL("status 503 should fail");
+        } catch (const FormatError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Partner operation not confirmed"));
+        }
+        const auto& req = server.seen.first();
+        bool sx = false;
+        for (const auto& [k, v] : req.headers)
+            sx = sx || (k == "SOAPAction" && v == "http://norvela.pt/services/SX");
+        QVERIFY(sx);
+    }
+
+    void timeLimitFires()
+    {
+        LoopbackServer server;
+        ApiEndpoint::set(server.url());
+        server.answers.append({200, {}, {}, true});
+        CustomerSoap client(std::make_shared<NetworkHttpClient>(std::chrono::milliseconds(300)));
+        QElapsedTimer t;
+        t.start();
+        QVERIFY_THROWS_EXCEPTION(TimeoutError, test_support::run(client.call(QStringLiteral("A"), {})));
+        QVERIFY(t.elapsed() < 10000); // a time-out, not a hang
+    }
+
+    void transportFailures()
+    {
+        // Nothing listens on this port once the server is gone.
+        QUrl closed;
+        {
+            LoopbackServer gone;
+            closed = gone.url();
+        }
+        ApiEndpoint::set(closed);
+        CustomerSoap client(std::make_shared<NetworkHttpClient>(std::chrono::milliseconds(5000)));
+        QVERIFY_THROWS_EXCEPTION(TransportError, test_support::run(client.call(QStringLiteral("A"), {})));
+
+        // TLS is verified: a plain server behind an https address is a transport failure.
+        LoopbackServer plain;
+        QUrl https = plain.url();
+        https.setScheme(QStringLiteral("https"));
+        ApiEndpoint::set(https);
+        QVERIFY_THROWS_EXCEPTION(TransportError, test_support::run(client.call(QStringLiteral("A"), {})));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpLoopback)
+#include "tst_http_loopback.moc"

@@ -1,0 +1,282 @@
+#include "core/api_endpoint.h"
+#include "core/program_config.h"
+#include "service/errors.h"
+#include "service/soap_client.h"
+#include "support/run_task.h"
+#include "support/scripted_http_client.h"
+
+#include <QtTest>
+#include <pugixml.hpp>
+
+namespace {
+ReplyDocument parse(const QByteArray& xml)
+{
+    HttpReply r;
+    r.status = 200;
+    r.body = xml;
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/xml; charset=utf-8")));
+    return soap::parseReply(r, QStringLiteral("invalid"));
+}
+
+const QString goodLogin = QStringLiteral(
+    "<Session>0f8fad5b-d9cb-469f-a165-70867728950e</Session><Entity>42</Entity><Enterprise>NV</Enterprise>"
+    "<user>jo</user><Server>srv1</Server><Name>Transportes Jo</Name><level>7</level><Country>PT</Country>"
+    "<VatNumber>PT500</VatNumber><Langue>en-GB</Langue><Error>0</Error>");
+} // namespace
+
+class TestSoapClient : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ProgramConfig::setForTests(ProgramConfig::defaults());
+        ApiEndpoint::resetForTests();
+        soap::setTimestampForTests(1700000000123456);
+    }
+
+    void mobEnvelopeIsExact()
+    {
+        auto http = std::make_shared<ScriptedHttpClient>();
+        http->answers.append(ScriptedHttpClient::ok(soapReply("<Error>0</Error>")));
+        CustomerSoap client(http);
+        Params p;
+        p.append(QStringLiteral("Email"), QStringLiteral("a<b&c>d]]>e\x01"));
+        p.append(QStringLiteral("Empty"), QString());
+        test_support::run(client.call(QStringLiteral("Entity.User.Login"), p));
+
+        QCOMPARE(http->requests.size(), 1);
+        const auto& rq = http->requests.first();
+        QCOMPARE(rq.url, QUrl(QStringLiteral("https://services.norvela.pt/service.asmx")));
+        const QString expected = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
+            "<soap:Body><Mob xmlns=\"http://norvela.pt/services/\">\n"
+            "<Session>00000000-0000-0000-0000-000000000000</Session><job><xml xmlns=\"\" ComId=\"fretora-1700000000123456\">\n"
+            "<Action>Entity.User.Login</Action><Email>a&lt;b&amp;c>d]]&gt;e&#x1;</Email><Empty></Empty></xml></job>\n"
+            "</Mob></soap:Body></soap:Envelope>");
+        QCOMPARE(rq.text(), expected);
+        QCOMPARE(rq.headers.size(), 2);
+        QCOMPARE(rq.headers[0], qMakePair(QByteArray("SOAPAction"), QByteArray("http://norvela.pt/services/Mob")));
+        QCOMPARE(rq.headers[1], qMakePair(QByteArray("Content-Type"), QByteArray("text/xml; charset=utf-8")));
+    }
+
+    void escaping_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("plain") << "abc" << "abc";
+        QTest::newRow("lt amp") << "<&" << "&lt;&amp;";
+        QTest::newRow("gt alone") << "a>b" << "a>b";
+        QTest::newRow("quotes") << "\"'" << "\"'";
+        QTest::newRow("cdata end") << "]]>" << "]]&gt;";
+        QTest::newRow("one bracket") << "]>" << "]>";
+        QTest::newRow("U+0001") << QString(QChar(0x01)) << "&#x1;";
+        QTest::newRow("tab kept") << "\t\n\r" << "\t\n\r";
+        QTest::newRow("U+000B") << QString(QChar(0x0B)) << "&#xB;";
+        QTest::newRow("U+001F") << QString(QChar(0x1F)) << "&#x1F;";
+        QTest::newRow("U+007F") << QString(QChar(0x7F)) << "&#x7F;";
+        QTest::newRow("U+0085 kept") << QString(QChar(0x85)) << QString(QChar(0x85));
+        QTest::newRow("U+009F") << QString(QChar(0x9F)) << "&#x9F;";
+        QTest::newRow("accents kept") << "ação" << "ação";
+    }
+    void escaping()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(soap::escape(in), out);
+    }
+
+    void value_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nested leaf wins") << QByteArray("<r><Name>outer<Name>inner</Name></Name></r>") << "Name" << "inner";
+        QTest::newRow("first of two leaves") << QByteArray("<r><Name>a</Name><x><Name>b</Name></x></r>") << "Name" << "a";
+        QTest::newRow("prefixed") << QByteArray("<r xmlns:p=\"u\"><p:Session> s1 </p:Session></r>") << "Session" << "s1";
+        QTest::newRow("white space only") << QByteArray("<r><Name>   </Name></r>") << "Name" << "";
+        QTest::newRow("absent") << QByteArray("<r><Other>1</Other></r>") << "Name" << "";
+        QTest::newRow("no leaf: first element") << QByteArray("<r><N><a>x</a>y</N><N><b>z</b></N></r>") << "N" << "xy";
+        QTest::newRow("cdata") << QByteArray("<r><N><![CDATA[a<b]]></N></r>") << "N" << "a<b";
+    }
+    void value()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(CustomerSoap::value(parse(xml), name), expected);
+    }
+
+    void rowsReadFlatRecords()
+    {
+        const auto doc = parse("<r><x><Agenda>1</Agenda><Data>x</Data><skip><a>1</a></skip><Agenda>2</Agenda>"
+                               "<p:Data xmlns:p=\"u\"> y </p:Data><Data>z</Data><Extra>e</Extra></x>"
+                               "<deep><d><Agenda>3</Agenda></d></deep><Agenda><nested>no</nested></Agenda></r>");
+        const Rows rows = CustomerSoap::rows(doc, QStringLiteral("Agenda"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], (Row{{"Agenda", "1"}, {"Data", "x"}}));
+        // A later sibling of the same name replaces the value; the entry keeps its first position.
+        QCOMPARE(rows[1], (Row{{"Agenda", "2"}, {"Data", "z"}, {"Extra", "e"}}));
+        QCOMPARE(rows[2], (Row{{"Agenda", "3"}}));
+        QVERIFY(CustomerSoap::rows(doc, QStringLiteral("None")).isEmpty());
+    }
+
+    void languageCode_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        const char* table[][2] = {
+            {"pt-PT", "PT"}, {"en-GB", "GB"}, {"es-ES", "ES"}, {"gl-ES", "GL"}, {"ca-ES", "CA"}, {"eu-ES", "EU"},
+            {"fr-FR", "FR"}, {"de-DE", "DE"}, {"it-IT", "IT"}, {"nl-NL", "NL"}, {"ga-IE", "GA"}, {"sv-SE", "SV"},
+            {"da-DK", "DA"}, {"fi-FI", "FI"}, {"nb-NO", "NB"}, {"PT", "PT"}, {"GB", "GB"}, {"en-US", "US"},
+            {"en_us", "US"}, {"pt-BR", "PT"}, {"es_GL", "GL"}, {"", "PT"}, {"ES-GA", "GL"}, {"EK", "EU"},
+            {"ES-EK", "EU"}, {"es-CA", "CA"}, {"en", "GB"}, {"BR", "BR"}, {"xx-YY", "XX"}};
+        for (auto& r : table)
+            QTest::newRow(r[0][0] ? r[0] : "empty") << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
+    }
+    void languageCode()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(CustomerSoap::languageCode(in), out);
+    }
+
+    void callFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("message"); // empty: success
+        const QByteArray utf8 = "text/xml; charset=utf-8";
+        QTest::newRow("ok") << 200 << soapReply("<Error>0</Error>") << utf8 << "";
+        QTest::newRow("empty Error ok") << 200 << soapReply("<Error></Error>") << utf8 << "";
+        QTest::newRow("no Error ok") << 200 << soapReply("<A>1</A>") << utf8 << "";
+        QTest::newRow("Error 1") << 200 << soapReply("<Error>1</Error>") << utf8 << "Utilizador ou senha inválidos.";
+        QTest::newRow("Error text") << 200 << soapReply("<Error>0</Error><Error> Conta bloqueada </Error>") << utf8
+                                    << "Conta bloqueada";
+        QTest::newRow("Error = session") << 200
+                                         << soapReply("<Error>00000000-0000-0000-0000-000000000000</Error>") << utf8
+                                         << "";
+        QTest::newRow("fault 500") << 500 << soapFault("Server was unable") << utf8 << "Server was unable";
+        QTest::newRow("fault 200") << 200 << soapFault("Boom") << utf8 << "Boom";
+        QTest::newRow("status 404") << 404 << soapReply("<Error>0</Error>") << utf8
+                                    << "Não foi possível contactar o serviço (404).";
+        QTest::newRow("status 500 no fault") << 500 << soapReply("") << utf8
+                                             << "Não foi possível contactar o serviço (500).";
+        const QString invalid = QStringLiteral("O serviço não devolveu uma resposta válida.");
+        QTest::newRow("empty body") << 200 << QByteArray() << utf8 << invalid;
+        QTest::newRow("empty body 500") << 500 << QByteArray() << utf8 << invalid;
+        QTest::newRow("truncated") << 200 << QByteArray("<a><b>") << utf8 << invalid;
+        QTest::newRow("not xml") << 200 << QByteArray("<html>oops") << utf8 << invalid;
+        QTest::newRow("bad utf-8") << 200 << soapReply("<Name>\xff\xfe</Name>") << utf8 << invalid;
+        QTest::newRow("latin1 named") << 200 << soapReply("<Name>\xe7</Name><Error>0</Error>")
+                                      << QByteArray("text/xml; charset=ISO-8859-1") << "";
+        QTest::newRow("unknown charset") << 200 << soapReply("<Name>\xe7</Name>")
+                                         << QByteArray("text/xml; charset=x-klingon") << "";
+        QTest::newRow("no charset") << 200 << soapReply("<Name>\xe7</Name>") << QByteArray("text/xml") << "";
+    }
+    void callFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, message);
+        auto http = std::make_shared<ScriptedHttpClient>();
+        http->answers.append(ScriptedHttpClient::ok(body, status, contentType));
+        CustomerSoap client(http);
+        try {
+            const ReplyDocument doc = test_support::run(client.call(QStringLiteral("A"), {}));
+            QVERIFY2(message.isEmpty(), "the call should have failed");
+            if (body.contains("<Name>"))
+                QCOMPARE(CustomerSoap::value(doc, QStringLiteral("Name")), QStringLiteral("ç"));
+        } catch (const GeneralError& e) {
+            QCOMPARE(e.message(), message);
+        } catch (const FormatError& e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+
+    void transportFailuresPass()
+    {
+        auto http = std::make_shared<ScriptedHttpClient>();
+        http->answers.append(ScriptedHttpClient::timeout());
+        http->answers.append(ScriptedHttpClient::transport());
+        CustomerSoap client(http);
+        QVERIFY_THROWS_EXCEPTION(TimeoutError, test_support::run(client.call(QStringLiteral("A"), {})));
+        QVERIFY_THROWS_EXCEPTION(TransportError, test_support::run(client.call(QStringLiteral("A"), {})));
+    }
+
+    void login_data()
+    {
+        QTest::addColumn<QString>("replace");
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("good") << "" << "" << true;
+        QTest::newRow("enterprise ?") << "<Enterprise>NV</Enterprise>" << "<Enterprise>?</Enterprise>" << false;
+        QTest::newRow("enterprise empty") << "<Enterprise>NV</Enterprise>" << "<Enterprise/>" << false;
+        QTest::newRow("entity 0") << "<Entity>42</Entity>" << "<Entity>0</Entity>" << false;
+        QTest::newRow("entity text") << "<Entity>42</Entity>" << "<Entity>x</Entity>" << false;
+        QTest::newRow("zero session") << "0f8fad5b-d9cb-469f-a165-70867728950e"
+                                      << "00000000-0000-0000-0000-000000000000" << false;
+        QTest::newRow("not a guid") << "0f8fad5b-d9cb-469f-a165-70867728950e" << "0f8fad5b-d9cb-469f" << false;
+    }
+    void login()
+    {
+        QFETCH(QString, replace);
+        QFETCH(QString, with);
+        QFETCH(bool, accepted);
+        QString inner = goodLogin;
+        if (!replace.isEmpty())
+            inner.replace(replace, with);
+        auto http = std::make_shared<ScriptedHttpClient>();
+        http->answers.append(ScriptedHttpClient::ok(soapReply(inner.toUtf8())));
+        CustomerSoap client(http);
+        try {
+            const Session s = test_support::run(client.login(QStringLiteral("jo@x.pt"), QStringLiteral(" p w ")));
+            QVERIFY(accepted);
+            QCOMPARE(s.keys(), QStringList({"Sessao", "Entity", "User", "Email", "Empresa", "Server", "Name", "Level",
+                                            "Country", "VatNumber", "Lingua"}));
+            QCOMPARE(s.value("Sessao"), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"));
+            QCOMPARE(s.value("Email"), QStringLiteral("jo@x.pt"));
+            QCOMPARE(s.value("Level"), QStringLiteral("7"));
+            QCOMPARE(s.value("Lingua"), QStringLiteral("GB"));
+            QVERIFY(http->requests.first().text().contains(
+                "<Action>Entity.User.Login</Action><Services>norvela.partners</Services><Email>jo@x.pt</Email>"
+                "<Password> p w </Password><CelularId>Mobile</CelularId>"));
+        } catch (const GeneralError& e) {
+            QVERIFY(!accepted);
+            QCOMPARE(e.message(), QStringLiteral("O login não devolveu uma sessão válida da entidade."));
+        }
+    }
+
+    void hugeReplyParses()
+    {
+        QByteArray inner;
+        inner.reserve(52 * 1024 * 1024);
+        while (inner.size() < 50 * 1024 * 1024)
+            inner += "<Agenda>1</Agenda><Descricao>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx</Descricao>";
+        auto http = std::make_shared<ScriptedHttpClient>();
+        http->answers.append(ScriptedHttpClient::ok(soapReply(inner + "<Error>0</Error>")));
+        CustomerSoap client(http);
+        const ReplyDocument doc = test_support::run(client.call(QStringLiteral("A"), {}));
+        QVERIFY(CustomerSoap::rows(doc, QStringLiteral("Agenda")).size() > 500000);
+    }
+
+    void deepNestingDoesNotCrash()
+    {
+        QByteArray xml;
+        for (int i = 0; i < 100000; ++i)
+            xml += "<Error>";
+        xml += "x";
+        for (int i = 0; i < 100000; ++i)
+            xml += "</Error>";
+        auto http = std::make_shared<ScriptedHttpClient>();
+        http->answers.append(ScriptedHttpClient::ok(xml));
+        CustomerSoap client(http);
+        QVERIFY_THROWS_EXCEPTION(GeneralError, test_support::run(client.call(QStringLiteral("A"), {})));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoapClient)
+#include "tst_soap_client.moc"
