@@ -64,7 +64,17 @@ QComboBox {
     min-height: 40px; border: 1px solid %3; border-radius: 8px; padding: 0 12px; background: white;
 }
 QComboBox:focus { border: 2px solid %2; }
-QComboBox::drop-down { border: none; width: 28px; }
+QComboBox::drop-down { border: none; width: 32px; subcontrol-origin: padding; subcontrol-position: center right; }
+QComboBox::down-arrow { image: url(:/assets/chevron-down.png); width: 24px; height: 24px; }
+QComboBox::down-arrow:disabled { image: url(:/assets/chevron-down-disabled.png); }
+QComboBox QAbstractItemView { background: white; border: 1px solid %3; selection-background-color: #E3EDF4; selection-color: %1; outline: none; }
+QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }
+QScrollBar::handle:vertical { background: #C3D0DB; border-radius: 3px; min-height: 32px; }
+QScrollBar::handle:horizontal { background: #C3D0DB; border-radius: 3px; min-width: 32px; }
+QScrollBar::handle:hover { background: #9FB2C2; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QCheckBox::indicator { width: 40px; height: 22px; }
 QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }
 QCalendarWidget QToolButton { color: white; border-radius: 6px; font-weight: 600; }

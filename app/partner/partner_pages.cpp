@@ -82,8 +82,8 @@ public:
         setFont(f);
     }
 
-    QSize sizeHint() const override { return {180, 44}; }
-    QSize minimumSizeHint() const override { return {96, 44}; }
+    QSize sizeHint() const override { return {180, 40}; }
+    QSize minimumSizeHint() const override { return {96, 40}; }
 
 protected:
     void nextCheckState() override {}
@@ -145,7 +145,7 @@ QLabel* headingLabel(const QString& text, const QString& key, QWidget* parent)
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     label->setFont(f);
     label->setProperty("role", QStringLiteral("muted"));
-    label->setContentsMargins(18, 14, 12, 4);
+    label->setContentsMargins(18, 12, 12, 4);
     return label;
 }
 
@@ -327,8 +327,8 @@ QWidget* PartnerShell::buildMenu()
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("partner-menu-list"));
     auto* layout = new QVBoxLayout(list);
-    layout->setContentsMargins(0, 12, 0, 12);
-    layout->setSpacing(2);
+    layout->setContentsMargins(0, 8, 0, 8);
+    layout->setSpacing(0);
 
     const ClientTexts client(m_language);
     const QLocale upper = texts::localeOf(m_language).locale();

@@ -27,9 +27,13 @@ QCoro::Task<std::optional<QKeychain::Error>> runJob(QKeychain::Job* job, std::ch
     co_return job->error();
 }
 
+// No keyring to talk to: no answer in time, no backend, or a backend that cannot be
+// reached (on Linux a missing Secret Service or session bus is reported as OtherError).
+// Only a refusal by the user or by the keyring's access rules is a failure of its own.
 bool unavailable(const std::optional<QKeychain::Error>& e)
 {
-    return !e || *e == QKeychain::NoBackendAvailable || *e == QKeychain::NotImplemented;
+    return !e || (*e != QKeychain::NoError && *e != QKeychain::EntryNotFound && *e != QKeychain::AccessDenied &&
+                  *e != QKeychain::AccessDeniedByUser);
 }
 } // namespace
 

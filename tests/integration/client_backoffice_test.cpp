@@ -611,9 +611,8 @@ private Q_SLOTS:
                                         << QString::fromUtf8("GeneralError: Não foi possível contactar o serviço (500).");
         QTest::newRow("Mob status 404") << QByteArray("Entity.User.Login=status:404") << false
                                         << QString::fromUtf8("GeneralError: Não foi possível contactar o serviço (404).");
-        // The message is fixed; the reader's failure class is the client's own business.
         QTest::newRow("Mob malformed") << QByteArray("Entity.User.Login=malformed") << false
-                                       << QString::fromUtf8("*: O serviço não devolveu uma resposta válida.");
+                                       << QString::fromUtf8("GeneralError: O serviço não devolveu uma resposta válida.");
         QTest::newRow("Mob Error 1") << QByteArray("Entity.User.Login=error:1") << false
                                      << QString::fromUtf8("GeneralError: Utilizador ou senha inválidos.");
         QTest::newRow("Mob Error text") << QByteArray("Entity.User.Login=error:Conta suspensa") << false

@@ -6,6 +6,11 @@
 
 #include "core/client_settings_texts.h"
 #include "core/login_texts.h"
+#include "finance/finance_texts.h"
+#include "help/help_texts.h"
+#include "partner/partner_dashboard_texts.h"
+#include "partner/role_texts.h"
+#include "profile/entity_profile_texts.h"
 #include "texts/client_texts.h"
 #include "texts/partner_texts.h"
 #include "texts/request_texts.h"
@@ -51,6 +56,26 @@ void review(QTextStream& out, const char* name, const texts::Single& single, boo
     out << '\n';
 }
 
+// The small finance tables keyed by language code (the 15 languages, and BR and US).
+void review(QTextStream& out, const char* name, std::span<const FinanceTexts::Pair> pairs, bool)
+{
+    out << "== " << name << " (" << pairs.size() << " codes)\n";
+    for (const auto& p : pairs)
+        out << QLatin1String(p.code) << "  " << QString::fromUtf8(p.first) << "  /  " << QString::fromUtf8(p.second)
+            << "\n    PT: " << QString::fromUtf8(pairs.front().first) << "  /  " << QString::fromUtf8(pairs.front().second)
+            << '\n';
+    out << '\n';
+}
+
+void review(QTextStream& out, const char* name, std::span<const FinanceTexts::Single> singles, bool)
+{
+    out << "== " << name << " (" << singles.size() << " codes)\n";
+    for (const auto& t : singles)
+        out << QLatin1String(t.code) << "  " << QString::fromUtf8(t.text) << "\n    PT: "
+            << QString::fromUtf8(singles.front().text) << '\n';
+    out << '\n';
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,5 +92,15 @@ int main(int argc, char** argv)
     review(out, "LoginTexts.failed", LoginTexts::failedTable(), all);
     review(out, "LoginTexts.test", LoginTexts::testTable(), all);
     review(out, "ClientSettingsTexts", ClientSettingsTexts::table(), all);
+    review(out, "PartnerDashboardTexts", PartnerDashboardTexts::table(), all);
+    review(out, "ConfirmedHistoryRoleTexts", ConfirmedHistoryRoleTexts::table(), all);
+    review(out, "FinanceTexts", FinanceTexts::table(), all);
+    review(out, "FinanceTexts.balance", FinanceTexts::balanceTable(), all);
+    review(out, "FinanceTexts.singular", FinanceTexts::singularTable(), all);
+    review(out, "FinanceTexts.plural", FinanceTexts::pluralTable(), all);
+    review(out, "FinanceTexts.runningBalance", FinanceTexts::runningBalanceTable(), all);
+    review(out, "EntityProfileTexts", EntityProfileTexts::table(), all);
+    review(out, "HelpTexts", HelpTexts::table(), all);
+    review(out, "HelpTexts.steps", HelpTexts::steps(), all);
     return 0;
 }
