@@ -48,6 +48,21 @@ void BM_Rows(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * r.body.size());
 }
 
+// rows alone, on a reply parsed once.
+void BM_RowsOnly(benchmark::State& state)
+{
+    HttpReply r;
+    r.status = 200;
+    r.body = cached(static_cast<int>(state.range(0)));
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/xml; charset=utf-8")));
+    const ReplyDocument doc = soap::parseReply(r, QStringLiteral("invalid"));
+    for (auto _ : state) {
+        const Rows rows = CustomerSoap::rows(doc, QStringLiteral("Agenda"));
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * r.body.size());
+}
+
 void BM_BarePugixml(benchmark::State& state)
 {
     const QByteArray& body = cached(static_cast<int>(state.range(0)));
@@ -71,6 +86,7 @@ void BM_QDomDocument(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Rows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowsOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePugixml)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QDomDocument)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -48,6 +48,8 @@ private:
     QList<Entry> m_entries;
 };
 
+Q_DECLARE_TYPEINFO(OrderedMap, Q_RELOCATABLE_TYPE);
+
 // One record of a service reply: element names (without prefix) to trimmed texts.
 using Row = OrderedMap;
 using Rows = QList<Row>;

@@ -84,16 +84,38 @@ void appendInnerText(const pugi::xml_node& node, std::string& out)
 
 // The trimmed inner text of an element. A leaf with a single text child avoids the
 // intermediate copy.
+bool asciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// UTF-8 text trimmed as QString::trimmed does: ASCII blanks are cut on the bytes, before
+// converting; the rare Unicode blank at an end is cut afterwards.
+QString trimmedUtf8(const char* text, size_t size)
+{
+    size_t b = 0;
+    size_t e = size;
+    while (b < e && asciiSpace(text[b]))
+        ++b;
+    while (e > b && asciiSpace(text[e - 1]))
+        --e;
+    QString out = QString::fromUtf8(text + b, static_cast<qsizetype>(e - b));
+    if (!out.isEmpty() && (out.front().isSpace() || out.back().isSpace()))
+        out = std::move(out).trimmed();
+    return out;
+}
+
+// The trimmed inner text of an element. A leaf with a single text child avoids the
+// intermediate copy.
 QString trimmedText(const pugi::xml_node& node)
 {
     pugi::xml_node first = node.first_child();
     if (!first)
         return QString();
-    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-        return QString::fromUtf8(first.value()).trimmed();
+    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)) {
+        const char* v = first.value();
+        return trimmedUtf8(v, std::strlen(v));
+    }
     std::string text;
     appendInnerText(node, text);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
+    return trimmedUtf8(text.data(), text.size());
 }
 
 // Strict UTF-8 check (no overlongs, no surrogates, nothing above U+10FFFF).
@@ -102,6 +124,16 @@ bool validUtf8(const QByteArray& bytes)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto* end = p + bytes.size();
     while (p < end) {
+        // ASCII runs, eight bytes at a time.
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -381,25 +413,37 @@ Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
     const QByteArray keyUtf8 = key.toUtf8();
     const std::string_view k(keyUtf8.constData(), static_cast<size_t>(keyUtf8.size()));
 
-    // Element names repeat on every record: make each name's QString once and share it.
-    std::vector<std::pair<std::string_view, QString>> names;
-    auto nameOf = [&names](std::string_view n) -> const QString& {
-        for (auto& [view, text] : names)
-            if (view == n)
-                return text;
-        names.emplace_back(n, QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size())));
-        return names.back().second;
+    // Element names repeat on every record: each distinct name gets an index and one
+    // shared QString. Records of a reply usually list their fields in the same order,
+    // so the name at the same position of the previous record is tried first.
+    struct Name {
+        std::string_view view;
+        QString text;
+        unsigned stamp = 0; // the record that last used this name
+        qsizetype position = 0; // its position in that record
     };
-    std::vector<std::string_view> seen; // names already in the current record, in order
+    std::vector<Name> names;
+    std::vector<int> order, previousOrder; // name indices of the current and previous record
+    unsigned record = 0;
+    auto indexOf = [&names, &previousOrder](std::string_view n, size_t position) -> int {
+        if (position < previousOrder.size() && names[static_cast<size_t>(previousOrder[position])].view == n)
+            return previousOrder[position];
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i].view == n)
+                return static_cast<int>(i);
+        names.push_back({n, QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()))});
+        return static_cast<int>(names.size() - 1);
+    };
 
     // Iterative depth-first walk in document order.
     pugi::xml_node node = root.first_child();
     while (node) {
         if (node.type() == pugi::node_element && localName(node.name()) == k && !hasChildElement(node)) {
+            ++record;
             Row row;
+            row.reserve(static_cast<qsizetype>(previousOrder.size()) + 1);
             row.append(key, trimmedText(node));
-            seen.clear();
-            seen.push_back(k);
+            order.clear();
             for (pugi::xml_node s = node.next_sibling(); s; s = s.next_sibling()) {
                 if (s.type() != pugi::node_element)
                     continue;
@@ -408,20 +452,17 @@ Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
                     break;
                 if (hasChildElement(s))
                     continue;
-                const QString text = trimmedText(s);
-                qsizetype at = -1;
-                for (size_t i = 0; i < seen.size(); ++i)
-                    if (seen[i] == n) {
-                        at = static_cast<qsizetype>(i);
-                        break;
-                    }
-                if (at < 0) {
-                    seen.push_back(n);
-                    row.append(nameOf(n), text);
+                Name& name = names[static_cast<size_t>(indexOf(n, order.size()))];
+                if (name.stamp == record) {
+                    row.setValueAt(name.position, trimmedText(s)); // a later sibling of the same name wins
                 } else {
-                    row.setValueAt(at, text);
+                    name.stamp = record;
+                    name.position = row.size();
+                    order.push_back(static_cast<int>(&name - names.data()));
+                    row.append(name.text, trimmedText(s));
                 }
             }
+            previousOrder.swap(order);
             out.append(std::move(row));
         }
         // Next node in document order.
