@@ -106,6 +106,15 @@ QCoro::Task<Config> Config::load()
     co_return c;
 }
 
+QCoro::Task<std::optional<Config>> Config::tryLoad()
+{
+    try {
+        co_return co_await load();
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
 QCoro::Task<void> Config::save() const
 {
     const QUrl u = ApiEndpoint::parse(server, https);

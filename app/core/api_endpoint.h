@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QUrl>
 #include <QCoro/QCoroTask>
+#include <optional>
 
 // The current service endpoint: a process-wide observable value.
 class ApiEndpoint : public QObject {
@@ -46,6 +47,8 @@ struct Config {
     // Reads the settings (migrating a stored test endpoint to production) and, unless
     // the test mode is on, makes the record's endpoint the current one.
     static QCoro::Task<Config> load();
+    // `load`, with a failure of the store read as "no settings".
+    static QCoro::Task<std::optional<Config>> tryLoad();
     // Stores the settings; FormatError "API" and nothing stored when the server is unusable.
     QCoro::Task<void> save() const;
 

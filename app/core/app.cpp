@@ -23,17 +23,6 @@ void initAssets()
     }
 }
 
-namespace {
-// Loads the settings only for their effect on the current endpoint.
-QCoro::Task<void> reloadConfig()
-{
-    try {
-        co_await Config::load();
-    } catch (const std::exception&) {
-    }
-}
-} // namespace
-
 // The "TEST · x" band across the top-end corner, above every page.
 class TestRibbon : public QWidget {
 public:
@@ -110,11 +99,7 @@ App::~App()
 QCoro::Task<void> App::loadConfig()
 {
     QPointer<App> self(this);
-    std::optional<Config> config;
-    try {
-        config = co_await Config::load();
-    } catch (const std::exception&) {
-    }
+    const std::optional<Config> config = co_await Config::tryLoad();
     if (!self)
         co_return;
     m_configLoaded = true;
@@ -140,7 +125,7 @@ void App::logout()
     rebuild();
     // With the test mode off, loading puts the configured endpoint back (which also
     // renews the login page when it differs).
-    reloadConfig();
+    Config::tryLoad();
 }
 
 void App::startTest()

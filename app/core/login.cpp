@@ -14,6 +14,7 @@
 #include "ui/card.h"
 #include "ui/icons.h"
 #include "ui/page_stack.h"
+#include "ui/scroll_column.h"
 #include "ui/text_field.h"
 #include "ui/title_bar.h"
 
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -87,21 +87,8 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
     m_bar->addAction(settings);
     outer->addWidget(m_bar);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll, 1);
-    auto* page = new QWidget;
-    scroll->setWidget(page);
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(16, 0, 16, 24);
-    auto* column = new QWidget(page);
-    column->setMaximumWidth(440);
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    centre->addWidget(column);
-    auto* col = new QVBoxLayout(column);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto* col = addScrollColumn(outer, 440, QMargins(16, 0, 16, 24));
+    QWidget* column = col->parentWidget();
     col->addStretch(1);
 
     auto* logo = new QLabel(column);
@@ -284,11 +271,7 @@ QCoro::Task<void> Login::loadLogin()
     } catch (const std::exception&) {
     }
 
-    std::optional<Config> config;
-    try {
-        config = co_await Config::load();
-    } catch (const std::exception&) {
-    }
+    const std::optional<Config> config = co_await Config::tryLoad();
     if (!self)
         co_return;
 

@@ -9,6 +9,7 @@
 #include "ui/card.h"
 #include "ui/icons.h"
 #include "ui/page_stack.h"
+#include "ui/scroll_column.h"
 #include "ui/switch.h"
 #include "ui/title_bar.h"
 
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,19 +61,8 @@ Settings::Settings(std::optional<QString> language, std::optional<Session> sessi
     m_bar->addAction(m_save);
     outer->addWidget(m_bar);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll, 1);
-    auto* page = new QWidget;
-    scroll->setWidget(page);
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(16, 20, 16, 24);
-    auto* column = new QWidget(page);
-    column->setMaximumWidth(640);
-    centre->addWidget(column);
-    auto* col = new QVBoxLayout(column);
-    col->setContentsMargins(0, 0, 0, 0);
+    auto* col = addScrollColumn(outer, 640, QMargins(16, 20, 16, 24));
+    QWidget* column = col->parentWidget();
     col->setSpacing(12);
 
     // The entity-profile entry joins here once that page exists.
@@ -167,11 +156,7 @@ Settings::~Settings() = default;
 QCoro::Task<void> Settings::load()
 {
     QPointer<Settings> self(this);
-    std::optional<Config> config;
-    try {
-        config = co_await Config::load();
-    } catch (const std::exception&) {
-    }
+    const std::optional<Config> config = co_await Config::tryLoad();
     if (!self || !config)
         co_return;
     m_state.loaded = config;

@@ -1,9 +1,9 @@
 #include "partner/menu_icons.h"
 
-#include <QIconEngine>
+#include "ui/icons.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QtMath>
 
 namespace {
@@ -123,56 +123,9 @@ void drawGlyph(QPainter& p, MenuIcon kind)
     }
 }
 
-class PaintedIconEngine : public QIconEngine {
-public:
-    PaintedIconEngine(MenuIcon kind, QColor colour) : m_kind(kind), m_colour(colour) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
-    {
-        const qreal side = qMin(rect.width(), rect.height());
-        if (side <= 0)
-            return;
-        QColor colour = m_colour;
-        if (mode == QIcon::Disabled)
-            colour.setAlphaF(0.38);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->translate(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0);
-        painter->scale(side / 24.0, side / 24.0);
-        QPen pen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        painter->setPen(pen);
-        painter->setBrush(Qt::NoBrush);
-        drawGlyph(*painter, m_kind);
-        painter->restore();
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pm(size * scale);
-        pm.setDevicePixelRatio(scale);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return pm;
-    }
-
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new PaintedIconEngine(m_kind, m_colour); }
-    QString key() const override { return QStringLiteral("fretora-menu-icon"); }
-
-private:
-    MenuIcon m_kind;
-    QColor m_colour;
-};
-
 } // namespace
 
 QIcon menuIcon(MenuIcon kind, const QColor& colour)
 {
-    return QIcon(new PaintedIconEngine(kind, colour));
+    return Icons::painted([kind](QPainter& p) { drawGlyph(p, kind); }, colour, 1.8);
 }

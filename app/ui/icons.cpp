@@ -166,24 +166,27 @@ void draw(QPainter& p, Kind kind)
 
 class Engine : public QIconEngine {
 public:
-    Engine(Kind kind, QColor color)
-        : m_kind(kind)
+    Engine(std::function<void(QPainter&)> draw, QColor color, qreal penWidth)
+        : m_draw(std::move(draw))
         , m_color(color)
+        , m_penWidth(penWidth)
     {
     }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
+        const qreal side = qMin(rect.width(), rect.height());
+        if (side <= 0)
+            return;
         QColor c = m_color.isValid() ? m_color : QGuiApplication::palette().color(QPalette::WindowText);
         if (mode == QIcon::Disabled)
             c.setAlphaF(0.38);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const qreal side = qMin(rect.width(), rect.height());
         painter->translate(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0);
         painter->scale(side / 24.0, side / 24.0);
-        painter->setPen(QPen(c, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setPen(QPen(c, m_penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter->setBrush(Qt::NoBrush);
-        draw(*painter, m_kind);
+        m_draw(*painter);
         painter->restore();
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
@@ -199,18 +202,25 @@ public:
         paint(&p, QRect(QPoint(0, 0), size), mode, state);
         return pm;
     }
-    QIconEngine* clone() const override { return new Engine(m_kind, m_color); }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new Engine(m_draw, m_color, m_penWidth); }
 
 private:
-    Kind m_kind;
+    std::function<void(QPainter&)> m_draw;
     QColor m_color;
+    qreal m_penWidth;
 };
 
 } // namespace
 
+QIcon painted(std::function<void(QPainter&)> draw, const QColor& color, qreal penWidth)
+{
+    return QIcon(new Engine(std::move(draw), color, penWidth));
+}
+
 QIcon icon(Kind kind, const QColor& color)
 {
-    return QIcon(new Engine(kind, color));
+    return painted([kind](QPainter& p) { draw(p, kind); }, color, 2.0);
 }
 
 } // namespace Icons

@@ -17,65 +17,16 @@
 #include <algorithm>
 #include <functional>
 #include <QTemporaryDir>
+#include "support/run_task.h"
+
 #include <QtTest>
 #include <QCoro/QCoroTask>
 #include <pugixml.hpp>
 
 namespace {
 
-// Runs a task to its end on a nested event loop and gives its value or its failure.
-template <typename T>
-struct Outcome {
-    std::optional<T> value;
-    std::exception_ptr error;
-};
-template <>
-struct Outcome<void> {
-    bool value = false;
-    std::exception_ptr error;
-};
-
-template <typename T>
-QCoro::Task<void> capture(QCoro::Task<T> task, Outcome<T>* out, bool* done, QEventLoop* loop)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-            out->value = true;
-        } else {
-            out->value = co_await std::move(task);
-        }
-    } catch (...) {
-        out->error = std::current_exception();
-    }
-    *done = true;
-    loop->quit();
-}
-
-template <typename T>
-Outcome<T> settle(QCoro::Task<T>&& task)
-{
-    Outcome<T> out;
-    QEventLoop loop;
-    bool done = false;
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    auto runner = capture(std::move(task), &out, &done, &loop);
-    if (!done)
-        loop.exec();
-    if (!done)
-        qFatal("task did not finish within a minute");
-    return out;
-}
-
-template <typename T>
-T run(QCoro::Task<T>&& task)
-{
-    auto out = settle(std::move(task));
-    if (out.error)
-        std::rethrow_exception(out.error);
-    if constexpr (!std::is_void_v<T>)
-        return *out.value;
-}
+using test_support::run;
+using test_support::settle;
 
 // The class name and message of a failure ("" for none).
 QString describe(const std::exception_ptr& error)
