@@ -62,12 +62,17 @@ QLabel[role="error"] { color: %4; }
 QLabel[role="muted"] { color: %6; }
 QComboBox {
     min-height: 40px; border: 1px solid %3; border-radius: 8px; padding: 0 12px; background: white;
+    combobox-popup: 0;
 }
+QComboBox QAbstractItemView::item { min-height: 34px; padding-left: 8px; }
+QComboBox QAbstractItemView::item:!selected { background: white; color: %7; }
+QComboBox QAbstractItemView::item:selected { background: #E3EDF4; color: %1; }
+QLineEdit { lineedit-password-character: 8226; }
 QComboBox:focus { border: 2px solid %2; }
 QComboBox::drop-down { border: none; width: 32px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url(:/assets/chevron-down.png); width: 24px; height: 24px; }
 QComboBox::down-arrow:disabled { image: url(:/assets/chevron-down-disabled.png); }
-QComboBox QAbstractItemView { background: white; border: 1px solid %3; selection-background-color: #E3EDF4; selection-color: %1; outline: none; }
+QComboBox QAbstractItemView { background: white; border: 1px solid %3; outline: none; }
 QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
 QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }
 QScrollBar::handle:vertical { background: #C3D0DB; border-radius: 3px; min-height: 32px; }
@@ -82,7 +87,8 @@ QCalendarWidget QToolButton:hover { background: rgba(255,255,255,0.15); }
 QCalendarWidget QAbstractItemView { selection-background-color: %2; selection-color: white; }
 )")
                        .arg(primary, secondary, rgb(Brand::fieldBorder), rgb(Brand::error),
-                            rgb(Brand::surface), rgb(Brand::fieldLabel));
+                            rgb(Brand::surface), rgb(Brand::fieldLabel))
+                       .arg(rgb(Brand::text));
     return t;
 }
 
