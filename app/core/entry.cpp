@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
+#include <QStandardPaths>
 #include <QMainWindow>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -37,6 +40,12 @@ extern "C" Q_DECL_EXPORT int fretora_main(QMainWindow* window, int argc, char** 
     registerFacility("protected storage", [] { Platform::setSecrets(std::make_shared<KeychainSecretStore>()); });
     registerFacility("user authentication", [] { Platform::setUserVerifier(makeSystemUserVerifier()); });
     registerFacility("package info", [] { Platform::setPackageInfo(std::make_shared<BuiltInPackageInfo>()); });
+    registerFacility("standard folders", [] {
+        // The per-user configuration folder that the preferences live in.
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        if (dir.isEmpty() || !QDir().mkpath(dir))
+            throw std::runtime_error("no writable configuration folder");
+    });
     registerFacility("preferences", [] { Platform::setPreferences(std::make_shared<SettingsPreferences>()); });
     registerFacility("url opener", [] { Platform::setUrlOpener(std::make_shared<DesktopUrlOpener>()); });
 
