@@ -9,6 +9,7 @@
 #include "texts/request_texts.h"
 #include "ui/localize.h"
 #include "ui/page_stack.h"
+#include "ui/title_bar.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -182,6 +183,8 @@ void App::rebuild()
         localize(this, locale);
     }
     const QString tag = request.localeInfo().tag();
+    const bool test = m_session && m_session->value(QStringLiteral("Test")) == QStringLiteral("1");
+    window()->setProperty(TitleBar::ribbonProperty, test); // before any page of the session shows
 
     if (!m_session) {
         m_shellSession.reset();
@@ -240,7 +243,6 @@ void App::rebuild()
         }
     }
 
-    const bool test = m_session && m_session->value(QStringLiteral("Test")) == QStringLiteral("1");
     m_ribbon->setVisible(test);
     if (test)
         m_ribbon->place();

@@ -34,28 +34,16 @@ public:
 
 } // namespace
 
-struct PageStackPrivate {
+struct PageStack::Private {
     QStackedLayout* layout = nullptr;
     QPointer<QWidget> root;
     QList<Entry> pages; // bottom to top, above the root
 };
 
-static QHash<const PageStack*, PageStackPrivate*>& privates()
-{
-    static QHash<const PageStack*, PageStackPrivate*> map;
-    return map;
-}
-
-static PageStackPrivate* d_of(const PageStack* s)
-{
-    return privates().value(s);
-}
-
 PageStack::PageStack(QWidget* parent)
     : QWidget(parent)
+    , d(std::make_unique<Private>())
 {
-    auto* d = new PageStackPrivate;
-    privates().insert(this, d);
     d->layout = new QStackedLayout(this);
     d->layout->setContentsMargins(0, 0, 0, 0);
     setObjectName(QStringLiteral("page-stack"));
@@ -73,14 +61,19 @@ PageStack::PageStack(QWidget* parent)
         qApp->installEventFilter(filter);
     }
 
-    connect(this, &QObject::destroyed, [self = this] {
-        delete privates().take(self);
-    });
+}
+
+PageStack::~PageStack()
+{
+    // The pages are deleted with the stack's children after this body: they must not
+    // reach back into the stack while it goes.
+    for (const Entry& e : std::as_const(d->pages))
+        if (e.page)
+            disconnect(e.page, &QObject::destroyed, this, nullptr);
 }
 
 void PageStack::setRoot(QWidget* root)
 {
-    auto* d = d_of(this);
     if (!d->pages.isEmpty() && d->pages.first().page)
         close(d->pages.first().page);
     if (d->root && d->root != root) {
@@ -99,21 +92,19 @@ void PageStack::setRoot(QWidget* root)
 
 QWidget* PageStack::root() const
 {
-    return d_of(this)->root;
+    return d->root;
 }
 
 void PageStack::push(QWidget* page, std::function<void()> onClosed)
 {
     if (!page)
         return;
-    auto* d = d_of(this);
     d->pages.append(Entry{page, std::move(onClosed)});
     d->layout->addWidget(page);
     d->layout->setCurrentWidget(page);
     // A page deleted by someone else leaves the stack too.
     connect(page, &QObject::destroyed, this, [this, page] {
-        auto* d = d_of(this);
-        if (!d) // the stack itself is going away
+            if (!d) // the stack itself is going away
             return;
         for (qsizetype i = 0; i < d->pages.size(); ++i) {
             if (d->pages[i].page.isNull() || d->pages[i].page == page) {
@@ -133,7 +124,6 @@ void PageStack::push(QWidget* page, std::function<void()> onClosed)
 
 void PageStack::close(QWidget* page)
 {
-    auto* d = d_of(this);
     qsizetype index = -1;
     for (qsizetype i = 0; i < d->pages.size(); ++i)
         if (d->pages[i].page == page)
@@ -165,7 +155,6 @@ void PageStack::close(QWidget* page)
 
 QWidget* PageStack::top() const
 {
-    auto* d = d_of(this);
     for (qsizetype i = d->pages.size() - 1; i >= 0; --i)
         if (d->pages[i].page)
             return d->pages[i].page;
@@ -174,7 +163,7 @@ QWidget* PageStack::top() const
 
 int PageStack::depth() const
 {
-    return int(d_of(this)->pages.size());
+    return int(d->pages.size());
 }
 
 PageStack* PageStack::of(const QWidget* w)

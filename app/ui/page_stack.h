@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QStackedLayout;
 
@@ -13,6 +14,7 @@ class PageStack : public QWidget {
     Q_OBJECT
 public:
     explicit PageStack(QWidget* parent = nullptr);
+    ~PageStack() override;
 
     // Replaces the bottom page and drops every page above it. Takes ownership.
     void setRoot(QWidget* root);
@@ -30,4 +32,8 @@ public:
 
 Q_SIGNALS:
     void topChanged(QWidget* top);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
 };

@@ -20,24 +20,18 @@ QWidget* pageOf(QWidget* w)
 
 } // namespace
 
-struct TitleBarParts {
+struct TitleBar::Parts {
     QLabel* title = nullptr;
     QHBoxLayout* layout = nullptr;
     QToolButton* leading = nullptr;
     std::function<void()> back;
 };
 
-static TitleBarParts* partsOf(const TitleBar* bar)
-{
-    return static_cast<TitleBarParts*>(bar->property("_parts").value<void*>());
-}
-
 TitleBar::TitleBar(const QString& title, Leading leading, QWidget* parent)
     : QWidget(parent)
+    , d(std::make_unique<Parts>())
 {
-    auto* parts = new TitleBarParts;
-    setProperty("_parts", QVariant::fromValue(static_cast<void*>(parts)));
-    connect(this, &QObject::destroyed, [parts] { delete parts; });
+    Parts* parts = d.get();
 
     setObjectName(QStringLiteral("title-bar"));
     setAttribute(Qt::WA_StyledBackground);
@@ -57,9 +51,8 @@ TitleBar::TitleBar(const QString& title, Leading leading, QWidget* parent)
             parts->leading->setObjectName(QStringLiteral("title-back"));
             parts->leading->setIcon(Icons::icon(Icons::Kind::Back));
             connect(parts->leading, &QToolButton::clicked, this, [this] {
-                auto* parts = partsOf(this);
-                if (parts->back) {
-                    parts->back();
+                if (d->back) {
+                    d->back();
                     return;
                 }
                 QWidget* page = pageOf(this);
@@ -88,14 +81,25 @@ TitleBar::TitleBar(const QString& title, Leading leading, QWidget* parent)
     parts->layout->addWidget(parts->title, 1);
 }
 
+TitleBar::~TitleBar() = default;
+
+void TitleBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Under the test session's corner ribbon the actions move out of its way.
+    const bool ribbon = window() && window()->property(ribbonProperty).toBool();
+    const QMargins m = d->layout->contentsMargins();
+    d->layout->setContentsMargins(m.left(), m.top(), ribbon ? 60 : 12, m.bottom());
+}
+
 void TitleBar::setTitle(const QString& title)
 {
-    partsOf(this)->title->setText(title);
+    d->title->setText(title);
 }
 
 QString TitleBar::title() const
 {
-    return partsOf(this)->title->text();
+    return d->title->text();
 }
 
 void TitleBar::addAction(QWidget* action)
@@ -105,15 +109,15 @@ void TitleBar::addAction(QWidget* action)
         if (button->iconSize().width() < 24)
             button->setIconSize(QSize(24, 24));
     }
-    partsOf(this)->layout->addWidget(action);
+    d->layout->addWidget(action);
 }
 
 QToolButton* TitleBar::leadingButton() const
 {
-    return partsOf(this)->leading;
+    return d->leading;
 }
 
 void TitleBar::setBackHandler(std::function<void()> handler)
 {
-    partsOf(this)->back = std::move(handler);
+    d->back = std::move(handler);
 }

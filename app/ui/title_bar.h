@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QHBoxLayout;
@@ -15,6 +16,7 @@ class TitleBar : public QWidget {
 public:
     enum class Leading { None, Back, Menu };
     explicit TitleBar(const QString& title, Leading leading = Leading::Back, QWidget* parent = nullptr);
+    ~TitleBar() override;
 
     void setTitle(const QString& title);
     QString title() const;
@@ -22,6 +24,17 @@ public:
     QToolButton* leadingButton() const;   // null for Leading::None
     void setBackHandler(std::function<void()> handler); // replaces the default close
 
+    // The window property that tells title bars to keep their end clear of the test
+    // session's corner ribbon.
+    static constexpr const char* ribbonProperty = "fretora.testRibbon";
+
 Q_SIGNALS:
     void menuRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> d;
 };
