@@ -2,6 +2,7 @@
 
 #include "core/program_config.h"
 #include "service/errors.h"
+#include "service/soap_client.h"
 
 #include <QRegularExpression>
 
@@ -26,9 +27,7 @@ bool isDraft(const Row& row)
     if (flag(row.get(QStringLiteral("Marcado"))) || flag(row.get(QStringLiteral("Validado"))) ||
         flag(row.get(QStringLiteral("Rejeitado"))))
         return false;
-    bool ok = false;
-    const qlonglong agenda = row.value(QStringLiteral("Agenda")).toLongLong(&ok);
-    return !ok || agenda == 0;
+    return soap::wholeNumber(row.value(QStringLiteral("Agenda"))) == 0;
 }
 
 QUrl attachmentUri(const QString& text)

@@ -1,5 +1,6 @@
 #include "texts/text_table.h"
 
+#include "service/finance_service.h"
 #include "service/soap_client.h"
 
 namespace texts {
@@ -32,17 +33,9 @@ int column(const QString& language, Fold fold)
 
 LanguageLocale localeOf(const QString& language)
 {
-    const QString c = code(language, Fold::No);
-    static const struct { const char* code; const char* lang; const char* country; } table[] = {
-        {"ES", "es", "ES"}, {"GL", "gl", "ES"}, {"CA", "ca", "ES"}, {"EU", "eu", "ES"},
-        {"NL", "nl", "NL"}, {"GA", "ga", "IE"}, {"SV", "sv", "SE"}, {"DA", "da", "DK"},
-        {"FI", "fi", "FI"}, {"NB", "nb", "NO"}, {"GB", "en", "GB"}, {"US", "en", "US"},
-        {"FR", "fr", "FR"}, {"DE", "de", "DE"}, {"IT", "it", "IT"}, {"BR", "pt", "BR"},
-    };
-    for (const auto& e : table)
-        if (c == QLatin1String(e.code))
-            return {QString::fromLatin1(e.lang), QString::fromLatin1(e.country)};
-    return {QStringLiteral("pt"), QStringLiteral("PT")};
+    // The interface locales are the language and country pairs of the print-locale table.
+    const QString tag = financeLocale(code(language, Fold::No));
+    return {tag.section(QLatin1Char('-'), 0, 0), tag.section(QLatin1Char('-'), 1, 1)};
 }
 
 QString Single::lookup(const QString& language) const
