@@ -1,9 +1,10 @@
 #include "core/app.h"
+#include "core/settings.h"
 
-#include "core/api_endpoint.h"
+#include "service/api_endpoint.h"
 #include "core/login.h"
-#include "core/program_config.h"
-#include "core/standard_texts.h"
+#include "base/program_config.h"
+#include "texts/standard_texts.h"
 #include "partner/partner_pages.h"
 #include "service/soap_client.h"
 #include "texts/request_texts.h"
@@ -224,9 +225,11 @@ void App::rebuild()
                 if (self)
                     self->logout();
             },
-            [self](QString t) {
-                if (self)
-                    self->changeLanguage(t);
+            [self](QString language, std::optional<Session> session) -> QWidget* {
+                return new Settings(language, std::move(session), [self](QString t) {
+                    if (self)
+                        self->changeLanguage(t);
+                });
             });
         if (section != 0)
             shell->open(section);

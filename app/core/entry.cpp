@@ -1,7 +1,7 @@
 // The entry point of the logic library: data/app.so, loaded by the fretora executable.
 #include "core/app.h"
 #include "core/drive.h"
-#include "core/theme.h"
+#include "ui/theme.h"
 #include "platform/platform.h"
 #include "platform/user_verifier_fprintd.h"
 

@@ -1,7 +1,7 @@
 #include "core/settings.h"
 
 #include "core/client_settings_texts.h"
-#include "core/theme.h"
+#include "ui/theme.h"
 #include "platform/platform.h"
 #include "texts/client_texts.h"
 #include "texts/languages.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/api_endpoint.h"
-#include "service/ordered_map.h"
+#include "service/api_endpoint.h"
+#include "base/ordered_map.h"
 
 #include <QWidget>
 #include <QCoro/QCoroTask>

@@ -1,8 +1,8 @@
 #include "help/help_page.h"
 
-#include "core/theme.h"
+#include "ui/theme.h"
 #include "help/help_texts.h"
-#include "partner/menu_icons.h"
+#include "ui/menu_icons.h"
 #include "texts/client_texts.h"
 #include "texts/partner_texts.h"
 #include "texts/text_table.h"

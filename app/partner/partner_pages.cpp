@@ -1,11 +1,10 @@
 #include "partner/partner_pages.h"
 
-#include "core/settings.h"
-#include "core/theme.h"
+#include "ui/theme.h"
 #include "finance/finance_texts.h"
 #include "help/help_page.h"
 #include "help/help_texts.h"
-#include "partner/menu_icons.h"
+#include "ui/menu_icons.h"
 #include "texts/client_texts.h"
 #include "texts/partner_texts.h"
 #include "texts/text_table.h"
@@ -250,12 +249,12 @@ bool financeAllowed(const Session& session)
     return session.value(QStringLiteral("Level")) == QLatin1String("7");
 }
 
-PartnerShell::PartnerShell(Session session, std::function<void()> signOut, std::function<void(QString)> changeLanguage,
+PartnerShell::PartnerShell(Session session, std::function<void()> signOut, SettingsMaker makeSettings,
                            QWidget* parent)
     : QWidget(parent)
     , m_session(std::move(session))
     , m_signOut(std::move(signOut))
-    , m_changeLanguage(std::move(changeLanguage))
+    , m_makeSettings(std::move(makeSettings))
 {
     setObjectName(QStringLiteral("partner-shell"));
     m_language = m_session.value(QStringLiteral("Lingua"));
@@ -491,7 +490,8 @@ void PartnerShell::openSettings(bool withSession)
     std::optional<Session> session;
     if (withSession)
         session = m_session;
-    stack->push(new Settings(m_language, session, m_changeLanguage));
+    if (m_makeSettings)
+        stack->push(m_makeSettings(m_language, session));
 }
 
 void PartnerShell::openHelp()

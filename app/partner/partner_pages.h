@@ -1,6 +1,8 @@
 #pragma once
 
-#include "service/ordered_map.h"
+#include "base/ordered_map.h"
+
+#include <optional>
 
 #include <QPointer>
 #include <QWidget>
@@ -31,7 +33,11 @@ public:
     static constexpr int wideWidth = 900;
     static constexpr int menuWidth = 220;
 
-    PartnerShell(Session session, std::function<void()> signOut, std::function<void(QString)> changeLanguage,
+    // Makes the settings page for a language, with the session when the page may lead
+    // to the entity profile. The root supplies it: the settings page belongs to the root.
+    using SettingsMaker = std::function<QWidget*(QString language, std::optional<Session> session)>;
+
+    PartnerShell(Session session, std::function<void()> signOut, SettingsMaker makeSettings,
                  QWidget* parent = nullptr);
     ~PartnerShell() override;
 
@@ -71,7 +77,7 @@ private:
 
     Session m_session;
     std::function<void()> m_signOut;
-    std::function<void(QString)> m_changeLanguage;
+    SettingsMaker m_makeSettings;
     QString m_language;
     State m_state;
 

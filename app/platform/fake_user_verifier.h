@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/user_verifier.h"
-#include "service/errors.h"
+#include "base/errors.h"
 
 #include <QStringList>
 #include <optional>

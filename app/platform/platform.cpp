@@ -1,6 +1,6 @@
 #include "platform/platform.h"
 
-#include "service/errors.h"
+#include "base/errors.h"
 
 namespace {
 // Used while no opener was registered: a program without a desktop cannot open addresses.

@@ -1,7 +1,7 @@
 #include "platform/preferences.h"
 
-#include "core/program_config.h"
-#include "service/errors.h"
+#include "base/program_config.h"
+#include "base/errors.h"
 
 #include <QDir>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #include "platform/secret_store.h"
 
-#include "service/errors.h"
+#include "base/errors.h"
 
 #include <QCoro/QCoroSignal>
 #include <qt6keychain/keychain.h>

@@ -1,6 +1,6 @@
 #include "platform/user_verifier_fprintd.h"
 
-#include "service/errors.h"
+#include "base/errors.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>

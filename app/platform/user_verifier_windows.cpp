@@ -1,7 +1,7 @@
 // Windows Hello through the user-consent verifier of the Windows Runtime.
 #include "platform/user_verifier_fprintd.h"
 
-#include "service/errors.h"
+#include "base/errors.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,7 +1,7 @@
 #include "service/client_service.h"
 
-#include "core/program_config.h"
-#include "service/errors.h"
+#include "base/program_config.h"
+#include "base/errors.h"
 #include "service/soap_client.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "service/finance_service.h"
 
-#include "service/errors.h"
+#include "base/errors.h"
 
 #include <QUrlQuery>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/ordered_map.h"
+#include "base/ordered_map.h"
 
 #include <QUrl>
 

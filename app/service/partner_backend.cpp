@@ -1,9 +1,9 @@
 #include "service/partner_backend.h"
 
-#include "core/api_endpoint.h"
-#include "core/program_config.h"
+#include "service/api_endpoint.h"
+#include "base/program_config.h"
 #include "service/client_service.h"
-#include "service/errors.h"
+#include "base/errors.h"
 #include "service/finance_service.h"
 
 #include <pugixml.hpp>

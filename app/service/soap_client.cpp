@@ -1,8 +1,8 @@
 #include "service/soap_client.h"
 
-#include "core/api_endpoint.h"
-#include "core/program_config.h"
-#include "service/errors.h"
+#include "service/api_endpoint.h"
+#include "base/program_config.h"
+#include "base/errors.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

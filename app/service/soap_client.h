@@ -1,7 +1,7 @@
 #pragma once
 
 #include "service/http_client.h"
-#include "service/ordered_map.h"
+#include "base/ordered_map.h"
 
 #include <QUrl>
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 #include "ui/switch.h"
 
-#include "core/theme.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 

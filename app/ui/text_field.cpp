@@ -1,6 +1,6 @@
 #include "ui/text_field.h"
 
-#include "core/theme.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

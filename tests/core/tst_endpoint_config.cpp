@@ -1,8 +1,8 @@
-#include "core/api_endpoint.h"
-#include "core/program_config.h"
-#include "core/test_session.h"
+#include "service/api_endpoint.h"
+#include "base/program_config.h"
+#include "service/test_session.h"
 #include "platform/platform.h"
-#include "service/errors.h"
+#include "base/errors.h"
 #include "support/run_task.h"
 #include "support/scripted_http_client.h"
 

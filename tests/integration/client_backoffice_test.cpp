@@ -3,11 +3,11 @@
 // and the failures the back office can be told to produce.
 #include "backoffice_process.h"
 
-#include "core/api_endpoint.h"
-#include "core/program_config.h"
-#include "core/test_session.h"
+#include "service/api_endpoint.h"
+#include "base/program_config.h"
+#include "service/test_session.h"
 #include "service/client_service.h"
-#include "service/errors.h"
+#include "base/errors.h"
 #include "service/finance_service.h"
 #include "service/partner_backend.h"
 #include "service/soap_client.h"

@@ -1,5 +1,5 @@
 #include "platform/platform.h"
-#include "service/errors.h"
+#include "base/errors.h"
 #include "support/run_task.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "core/program_config.h"
+#include "base/program_config.h"
 #include "service/client_service.h"
-#include "service/errors.h"
+#include "base/errors.h"
 #include "service/finance_service.h"
 
 #include <QtTest>

@@ -16,6 +16,14 @@
 
 namespace {
 
+// The settings page as the root makes it for the shell.
+PartnerShell::SettingsMaker settingsMaker()
+{
+    return [](QString language, std::optional<Session> session) -> QWidget* {
+        return new Settings(language, std::move(session), [](QString) {});
+    };
+}
+
 Session session(const QString& level, const std::optional<QString>& lingua)
 {
     Session s{{"Sessao", "0b7e1c2a-8f3d-4c55-9a61-2d4e8f10b3c7"}, {"Entity", "42"}, {"Name", "Transportes Lda"},
@@ -33,7 +41,7 @@ struct Fixture {
 
     explicit Fixture(const Session& s, int width = 1200)
     {
-        shell = new PartnerShell(s, [this] { ++signOuts; }, [](QString) {});
+        shell = new PartnerShell(s, [this] { ++signOuts; }, settingsMaker());
         stack.setRoot(shell);
         stack.resize(width, 760);
         stack.show();
@@ -175,7 +183,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, wide);
         // First the other layout, so that the resize has to switch.
-        PartnerShell shell(session("7", QStringLiteral("PT")), [] {}, [](QString) {});
+        PartnerShell shell(session("7", QStringLiteral("PT")), [] {}, settingsMaker());
         shell.resize(wide ? 600 : 1200, 700);
         shell.show();
         shell.resize(width, 700);

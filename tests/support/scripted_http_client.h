@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/errors.h"
+#include "base/errors.h"
 #include "service/http_client.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 // The application root, the login page and the settings page, driven through their widgets.
-#include "core/api_endpoint.h"
+#include "service/api_endpoint.h"
 #include "core/app.h"
 #include "core/login.h"
-#include "core/program_config.h"
+#include "base/program_config.h"
 #include "core/settings.h"
 #include "partner/partner_pages.h"
 #include "platform/fake_user_verifier.h"

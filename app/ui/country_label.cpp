@@ -1,4 +1,4 @@
-#include "texts/country_label.h"
+#include "ui/country_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

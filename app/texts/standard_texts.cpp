@@ -1,4 +1,4 @@
-#include "core/standard_texts.h"
+#include "texts/standard_texts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,8 +1,8 @@
-#include "core/api_endpoint.h"
+#include "service/api_endpoint.h"
 
-#include "core/program_config.h"
+#include "base/program_config.h"
 #include "platform/platform.h"
-#include "service/errors.h"
+#include "base/errors.h"
 
 namespace {
 bool g_testMode = false;

@@ -1,8 +1,8 @@
-#include "core/test_session.h"
+#include "service/test_session.h"
 
-#include "core/api_endpoint.h"
-#include "core/program_config.h"
-#include "service/errors.h"
+#include "service/api_endpoint.h"
+#include "base/program_config.h"
+#include "base/errors.h"
 
 namespace TestAccess {
 

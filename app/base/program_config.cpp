@@ -1,4 +1,4 @@
-#include "core/program_config.h"
+#include "base/program_config.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "service/ordered_map.h"
+#include "base/ordered_map.h"
 
 OrderedMap::OrderedMap(std::initializer_list<Entry> entries)
 {

@@ -1,4 +1,4 @@
-#include "partner/menu_icons.h"
+#include "ui/menu_icons.h"
 
 #include "ui/icons.h"
 
