@@ -100,9 +100,11 @@ App::~App()
 
 QCoro::Task<void> App::loadConfig()
 {
-    QPointer<App> self(this);
+    auto run = m_configLoad.begin();
+    if (!run)
+        co_return;
     const std::optional<Config> config = co_await Config::tryLoad();
-    if (!self)
+    if (!run->live())
         co_return;
     m_configLoaded = true;
     if (config && !m_session && !m_languageChosen && config->language != m_language) {
@@ -195,54 +197,29 @@ void App::rebuild()
             login->setLanguage(tag);
         } else {
             m_loginIdentity = identity;
-            QPointer<App> self(this);
             Login::Callbacks callbacks{
-                [self](Session s) {
-                    if (self)
-                        self->signedIn(s);
-                },
-                [self](QString t) {
-                    if (self)
-                        self->changeLanguage(t);
-                },
-                [self] {
-                    if (self)
-                        self->startTest();
-                },
+                guarded(this, &App::signedIn),
+                guarded(this, &App::changeLanguage),
+                guarded(this, &App::startTest),
             };
             setContent(new Login(std::move(callbacks), m_loginCounter > 0, tag));
         }
     } else if (!m_shellSession || *m_shellSession != *m_session) {
-        auto* old = qobject_cast<PartnerShell*>(m_content.data());
-        const bool sameSignIn = old && m_shellSession
+        auto* shell = qobject_cast<PartnerShell*>(m_content.data());
+        const bool sameSignIn = shell && m_shellSession
                                 && m_shellSession->value(QStringLiteral("Sessao")) == m_session->value(QStringLiteral("Sessao"));
-        const int section = sameSignIn ? old->section() : 0;
         m_shellSession = m_session;
-        QPointer<App> self(this);
-        auto* shell = new PartnerShell(
-            *m_session,
-            [self] {
-                if (self)
-                    self->logout();
-            },
-            [self](QString language, std::optional<Session> session) -> QWidget* {
-                return new Settings(language, std::move(session), [self](QString t) {
-                    if (self)
-                        self->changeLanguage(t);
-                });
-            });
-        if (section != 0)
-            shell->open(section);
         if (sameSignIn) {
-            // A language change: the pages above (settings) stay open.
-            m_hostLayout->removeWidget(old);
-            old->hide();
-            old->deleteLater();
-            m_content = shell;
-            m_hostLayout->addWidget(shell);
-            shell->show();
+            // A language change: the shell, its section and the pages above (settings)
+            // stay; the section's screen reloads in the new language.
+            shell->setSession(*m_session);
         } else {
-            setContent(shell);
+            const auto changeLanguage = guarded(this, &App::changeLanguage);
+            setContent(new PartnerShell(
+                *m_session, guarded(this, &App::logout),
+                [changeLanguage](QString language, std::optional<Session> session) -> QWidget* {
+                    return new Settings(language, std::move(session), changeLanguage);
+                }));
         }
     }
 

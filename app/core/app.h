@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "ui/async_action.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -64,6 +65,7 @@ private:
     QPointer<QWidget> m_content;
     TestRibbon* m_ribbon = nullptr;
     QMetaObject::Connection m_endpointConnection;
+    AsyncAction m_configLoad{this};
 };
 
 // The logo and other images (":/assets/..."); safe to call more than once.

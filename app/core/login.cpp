@@ -26,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QInputMethod>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -232,14 +231,15 @@ void Login::refresh()
     m_eye->setIcon(Icons::icon(m_state.obscured ? Icons::Kind::Eye : Icons::Kind::EyeOff, Brand::fieldLabel));
     m_message->setText(m_state.message);
     m_message->setVisible(!m_state.message.isEmpty());
-    m_submit->setText(m_state.busy ? QString() : t[6]);
-    m_submit->setEnabled(!m_state.busy);
-    m_submitBusy->setVisible(m_state.busy);
+    const bool busy = m_signIn.busy();
+    m_submit->setText(busy ? QString() : t[6]);
+    m_submit->setEnabled(!busy);
+    m_submitBusy->setVisible(busy);
     m_biometric->setText(t[7]);
     m_biometric->setVisible(m_state.showBiometric);
-    m_biometric->setEnabled(!m_state.busy);
+    m_biometric->setEnabled(!busy);
     m_test->setText(t.test());
-    m_test->setEnabled(!m_state.busy);
+    m_test->setEnabled(!busy);
     QString footer = ProgramConfig::get().website;
     if (!m_state.version.isEmpty())
         footer += QStringLiteral(" · v") + m_state.version;
@@ -260,7 +260,9 @@ void Login::openSettings()
 
 QCoro::Task<void> Login::loadLogin()
 {
-    QPointer<Login> self(this);
+    auto run = m_loading.begin();
+    if (!run)
+        co_return;
     QString version;
     try {
         version = Platform::packageInfo().version();
@@ -272,7 +274,7 @@ QCoro::Task<void> Login::loadLogin()
     }
 
     const std::optional<Config> config = co_await Config::tryLoad();
-    if (!self)
+    if (!run->live())
         co_return;
 
     if (m_testMode) {
@@ -281,6 +283,7 @@ QCoro::Task<void> Login::loadLogin()
         m_password->setText(word);
         m_state.version = version;
         refresh();
+        run->finish();
         co_await go();
         co_return;
     }
@@ -299,39 +302,54 @@ QCoro::Task<void> Login::loadLogin()
             possible = false;
         }
     }
-    if (!self)
+    if (!run->live())
         co_return;
     m_state.showBiometric = possible;
     m_state.version = version;
     refresh();
+    run->finish();
     if (possible && config->biometricAutomatic)
         co_await biometricLogin();
 }
 
+namespace {
+
+// A session is for the endpoint its request went to; once the current endpoint has
+// moved on (which signed the user out), it is not handed to the root.
+void requireEndpoint(const QUrl& endpoint)
+{
+    if (ApiEndpoint::current() != endpoint)
+        throw StateError(QStringLiteral("The service endpoint changed during the sign-in."));
+}
+
+} // namespace
+
 QCoro::Task<void> Login::go()
 {
-    QPointer<Login> self(this);
-    const LoginTexts texts(m_language);
+    auto run = m_signIn.begin();
+    if (!run)
+        co_return;
+    // Everything needed after the first wait: the page may be gone by then (a sign-in
+    // moves the endpoint, and the root then makes a new login page).
+    const QString language = m_language;
     const QString name = m_user->text().trimmed();
     const QString password = m_password->text();
+    const bool pageInTestMode = m_testMode;
+    const std::function<void(Session)> signedIn = m_callbacks.signedIn;
     if (name.isEmpty() || password.isEmpty()) {
-        m_state.message = texts[10];
-        refresh();
-        co_return;
+        m_state.message = LoginTexts(language)[10];
+        co_return; // the run ends: the page refreshes
     }
-    m_state.busy = true;
     m_state.message.clear();
     refresh();
 
     const QString word = ProgramConfig::get().testWord;
     const bool testAccess = name.toLower() == word && password == word;
-    if (testAccess && !m_testMode) {
+    if (testAccess && !pageInTestMode) {
+        // The root switches to the test service and makes a new login page in test
+        // mode, which signs in by itself.
         if (m_callbacks.startTest)
             m_callbacks.startTest();
-        if (self) {
-            m_state.busy = false;
-            refresh();
-        }
         co_return;
     }
 
@@ -340,68 +358,61 @@ QCoro::Task<void> Login::go()
         if (!testAccess)
             TestMode::set(false);
         const Config config = co_await Config::load();
-        if (!self)
-            co_return;
+        const QUrl endpoint = ApiEndpoint::current();
+        Session session;
         if (testAccess) {
-            Session session = co_await TestAccess::open(config.language);
-            if (!self)
-                co_return;
-            if (m_callbacks.signedIn)
-                m_callbacks.signedIn(session);
+            session = co_await TestAccess::open(config.language);
+            requireEndpoint(endpoint);
         } else {
             const QString code = CustomerSoap::languageCode(config.language);
-            Session session = co_await PartnerBackend::login(name, password, code);
-            if (!self)
-                co_return;
+            const Session signedInSession = co_await PartnerBackend::login(name, password, code);
+            requireEndpoint(endpoint);
+            session = signedInSession.with(QStringLiteral("Lingua"), code);
             Platform::preferences().setText(QStringLiteral("user"), name);
-            if (!m_testMode) {
+            if (!pageInTestMode) {
                 co_await Platform::secrets().write(passwordKey, password);
-                if (!self)
-                    co_return;
+                requireEndpoint(endpoint);
             }
-            if (m_callbacks.signedIn)
-                m_callbacks.signedIn(session.with(QStringLiteral("Lingua"), code));
         }
+        // To the root through its own guard, whether or not this page still exists.
+        if (signedIn)
+            signedIn(session);
     } catch (const PartnerAccessDenied&) {
-        failure = PartnerTexts(m_language)[u"eligibility"];
+        failure = PartnerTexts(language)[u"eligibility"];
     } catch (const std::exception&) {
-        failure = texts.failed();
+        failure = LoginTexts(language).failed();
     }
-    if (!self)
+    if (!run->live())
         co_return;
-    m_state.busy = false;
     m_state.message = failure;
-    refresh();
-}
+} // the run ends: busy off, the page refreshes
 
 QCoro::Task<void> Login::biometricLogin()
 {
-    QPointer<Login> self(this);
+    auto run = m_biometricPrompt.begin();
+    if (!run)
+        co_return;
+    const LoginTexts texts(m_language);
+    const QString reason = texts[8];
+    const QString unavailable = texts[9];
     bool failed = false;
-    bool proceed = false;
+    std::optional<QString> secret;
     try {
-        const bool confirmed = co_await Platform::userVerifier().confirm(LoginTexts(m_language)[8]);
-        if (!self)
-            co_return;
-        if (confirmed) {
-            const auto secret = co_await Platform::secrets().read(passwordKey);
-            if (!self)
-                co_return;
-            if (secret && !secret->isEmpty()) {
-                m_password->setText(*secret);
-                proceed = true;
-            }
-        }
+        if (co_await Platform::userVerifier().confirm(reason))
+            secret = co_await Platform::secrets().read(passwordKey);
     } catch (const std::exception&) {
         failed = true;
     }
-    if (!self)
+    if (!run->live())
         co_return;
     if (failed) {
-        m_state.message = LoginTexts(m_language)[9];
+        m_state.message = unavailable;
         refresh();
         co_return;
     }
-    if (proceed)
-        co_await go();
+    if (!secret || secret->isEmpty())
+        co_return;
+    m_password->setText(*secret);
+    run->finish();
+    co_await go();
 }

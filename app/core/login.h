@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "ui/async_action.h"
 
 #include <QWidget>
 #include <QCoro/QCoroTask>
@@ -43,7 +44,6 @@ protected:
 private:
     struct State {
         bool obscured = true;
-        bool busy = false;
         bool showBiometric = false;
         QString version;
         QString message;
@@ -71,6 +71,11 @@ private:
     QPushButton* m_biometric = nullptr;
     QPushButton* m_test = nullptr;
     QLabel* m_footer = nullptr;
+
+    // Declared last: destroyed first, so that no run sees a half-destroyed page.
+    AsyncAction m_loading{this};
+    AsyncAction m_signIn{this, [this] { refresh(); }}; // busy: the three buttons are disabled
+    AsyncAction m_biometricPrompt{this};
 };
 
 // Milliseconds since the process started (for the first-paint report).

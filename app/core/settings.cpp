@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -155,9 +154,11 @@ Settings::~Settings() = default;
 
 QCoro::Task<void> Settings::load()
 {
-    QPointer<Settings> self(this);
+    auto run = m_loading.begin();
+    if (!run)
+        co_return;
     const std::optional<Config> config = co_await Config::tryLoad();
-    if (!self || !config)
+    if (!run->live() || !config)
         co_return;
     m_state.loaded = config;
     if (!m_givenLanguage && !m_state.languageChanged)
@@ -176,7 +177,9 @@ void Settings::changeLanguage(const QString& tag)
     if (m_changeLanguage)
         m_changeLanguage(tag);
     // The preferences store writes at once, so the writes of successive choices keep
-    // their order and a later save can never be overtaken by one of them.
+    // their order; a save in progress stores this choice again after its own writes.
+    if (m_saving.busy() && m_pickedDuringSave)
+        *m_pickedDuringSave = tag;
     try {
         Platform::preferences().setText(QStringLiteral("lang"), tag);
     } catch (const std::exception&) {
@@ -185,35 +188,35 @@ void Settings::changeLanguage(const QString& tag)
 
 QCoro::Task<void> Settings::save()
 {
-    if (m_saving)
+    auto run = m_saving.begin();
+    if (!run)
         co_return;
-    QPointer<Settings> self(this);
-    m_saving = true;
+    // What the page shows now is what gets stored, whatever happens to the page meanwhile.
+    const State state = m_state;
+    const auto pickedDuringSave = std::make_shared<std::optional<QString>>();
+    m_pickedDuringSave = pickedDuringSave;
     try {
         Config base;
-        if (m_state.loaded)
-            base = *m_state.loaded;
+        if (state.loaded)
+            base = *state.loaded;
         else
             base = co_await Config::load();
-        if (!self)
-            co_return;
         Config next;
         next.description = base.description;
         next.server = base.server;
         next.https = base.https;
-        next.language = m_state.language;
-        next.biometric = m_state.biometric;
-        next.biometricAutomatic = m_state.biometric && m_state.biometricAutomatic;
-        next.updates = m_state.updates;
+        next.language = state.language;
+        next.biometric = state.biometric;
+        next.biometricAutomatic = state.biometric && state.biometricAutomatic;
+        next.updates = state.updates;
         co_await next.save();
+        if (*pickedDuringSave)
+            Platform::preferences().setText(QStringLiteral("lang"), **pickedDuringSave);
     } catch (const std::exception&) {
-        if (self)
-            m_saving = false;
         co_return; // the page stays open without a message
     }
-    if (!self)
+    if (!run->live())
         co_return;
-    m_saving = false;
     if (auto* stack = PageStack::of(this))
         stack->close(this);
 }

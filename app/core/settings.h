@@ -2,6 +2,7 @@
 
 #include "service/api_endpoint.h"
 #include "base/ordered_map.h"
+#include "ui/async_action.h"
 
 #include <QWidget>
 #include <QCoro/QCoroTask>
@@ -47,7 +48,9 @@ private:
     std::optional<Session> m_session;
     std::function<void(QString)> m_changeLanguage;
     State m_state;
-    bool m_saving = false;
+    // The language picked while a save runs; the save stores it again after its own
+    // writes, so that the choice made last is the one stored.
+    std::shared_ptr<std::optional<QString>> m_pickedDuringSave;
 
     TitleBar* m_bar = nullptr;
     QPushButton* m_save = nullptr;
@@ -59,4 +62,8 @@ private:
     QWidget* m_automaticRow = nullptr;
     QList<QLabel*> m_titles;    // biometric, automatic, updates
     QList<QLabel*> m_subtitles; // the same order
+
+    // Declared last: destroyed first, so that no run sees a half-destroyed page.
+    AsyncAction m_loading{this};
+    AsyncAction m_saving{this};
 };

@@ -10,6 +10,7 @@
 #include "texts/text_table.h"
 #include "ui/icons.h"
 #include "ui/page_stack.h"
+#include "ui/section_screen.h"
 #include "ui/title_bar.h"
 
 #include <QAbstractButton>
@@ -37,6 +38,13 @@ constexpr int drawerMaxWidth = 280;
 QString dividerStyle()
 {
     return QStringLiteral("background: %1; border: none;").arg(divider.name());
+}
+
+// The shell's language: the session's Lingua, or "PT" when it has none.
+QString languageOf(const Session& session)
+{
+    const QString language = session.value(QStringLiteral("Lingua"));
+    return language.isEmpty() ? QStringLiteral("PT") : language;
 }
 
 bool isRequestsSection(int section)
@@ -151,7 +159,7 @@ QLabel* headingLabel(const QString& text, const QString& key, QWidget* parent)
 // The requests page of sections 3 (drafts) and 10 (confirmed requests). The drafts mode
 // carries its own title bar with a back arrow to Home; the confirmed mode stands under
 // the shell's title bar. Switching mode keeps the page and what it holds.
-class RequestsSection : public QWidget {
+class RequestsSection : public QWidget, public SectionScreen {
 public:
     RequestsSection(const QString& language, bool drafts, std::function<void()> back, QWidget* parent = nullptr)
         : QWidget(parent)
@@ -174,6 +182,11 @@ public:
         m_titleBar->setVisible(drafts);
     }
     bool drafts() const { return m_drafts; }
+
+    void setSession(const Session& session) override
+    {
+        m_titleBar->setTitle(ClientTexts(languageOf(session))[u"drafts"]);
+    }
 
 private:
     TitleBar* m_titleBar = nullptr;
@@ -257,9 +270,7 @@ PartnerShell::PartnerShell(Session session, std::function<void()> signOut, Setti
     , m_makeSettings(std::move(makeSettings))
 {
     setObjectName(QStringLiteral("partner-shell"));
-    m_language = m_session.value(QStringLiteral("Lingua"));
-    if (m_language.isEmpty())
-        m_language = QStringLiteral("PT");
+    m_language = languageOf(m_session);
 
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -443,6 +454,20 @@ void PartnerShell::open(int section)
         section = 0;
     m_state.section = section;
     refresh();
+}
+
+void PartnerShell::setSession(const Session& session)
+{
+    if (session == m_session)
+        return;
+    m_session = session;
+    m_language = languageOf(m_session);
+    m_settingsButton->setToolTip(ClientTexts(m_language)[u"settings"]);
+    m_settingsButton->setAccessibleName(m_settingsButton->toolTip());
+    m_menu->setWidget(buildMenu()); // the entries in the new language; the old list goes
+    refresh();
+    if (auto* screen = dynamic_cast<SectionScreen*>(m_content.data()))
+        screen->setSession(m_session);
 }
 
 int PartnerShell::section() const

@@ -41,6 +41,12 @@ public:
                  QWidget* parent = nullptr);
     ~PartnerShell() override;
 
+    // The session was replaced within the same sign-in (a language change): the shell
+    // keeps its section and screen, shows its texts in the new language and hands the
+    // session to the current section's screen (SectionScreen), which reloads.
+    void setSession(const Session& session);
+    const Session& session() const { return m_session; }
+
     // Shows `section`. Sections 7 and 8 show home instead when finance is not allowed;
     // 6 and 9 open their pages on top and keep the current section.
     void open(int section);

@@ -35,46 +35,65 @@ Registry& registry()
     static Registry r;
     return r;
 }
+
+// Under tests a facility must have been registered: the real one would write to the
+// user's own settings or keyring.
+void requireRegistered(const char* facility)
+{
+    static const bool testing = qEnvironmentVariableIsSet("FRETORA_TESTING");
+    if (testing)
+        throw StateError(QStringLiteral("No %1 registered (tests register a fake).").arg(QLatin1String(facility)));
+}
 } // namespace
 
 namespace Platform {
 Preferences& preferences()
 {
     auto& r = registry();
-    if (!r.preferences)
+    if (!r.preferences) {
+        requireRegistered("preferences");
         r.preferences = std::make_shared<SettingsPreferences>();
+    }
     return *r.preferences;
 }
 
 SecretStore& secrets()
 {
     auto& r = registry();
-    if (!r.secrets)
+    if (!r.secrets) {
+        requireRegistered("protected storage");
         r.secrets = std::make_shared<KeychainSecretStore>();
+    }
     return *r.secrets;
 }
 
 UrlOpener& urlOpener()
 {
     auto& r = registry();
-    if (!r.urlOpener)
+    if (!r.urlOpener) {
+        requireRegistered("address opener");
         r.urlOpener = std::make_shared<NoUrlOpener>();
+    }
     return *r.urlOpener;
 }
 
 PackageInfo& packageInfo()
 {
     auto& r = registry();
-    if (!r.packageInfo)
+    if (!r.packageInfo) {
+        requireRegistered("package info");
         r.packageInfo = std::make_shared<BuiltInPackageInfo>();
+    }
     return *r.packageInfo;
 }
 
 UserVerifier& userVerifier()
 {
     auto& r = registry();
-    if (!r.userVerifier)
+    if (!r.userVerifier) {
+        requireRegistered("user verifier");
         r.userVerifier = r.verifierFactory ? r.verifierFactory() : std::make_shared<NoUserVerifier>();
+    }
     return *r.userVerifier;
 }
 
@@ -84,4 +103,5 @@ void setUrlOpener(std::shared_ptr<UrlOpener> o) { registry().urlOpener = std::mo
 void setPackageInfo(std::shared_ptr<PackageInfo> p) { registry().packageInfo = std::move(p); }
 void setUserVerifier(std::shared_ptr<UserVerifier> v) { registry().userVerifier = std::move(v); }
 void setDefaultUserVerifierFactory(std::shared_ptr<UserVerifier> (*factory)()) { registry().verifierFactory = factory; }
+void resetForTests() { registry() = Registry{}; }
 } // namespace Platform

@@ -10,7 +10,9 @@
 
 // The platform facilities the logic uses. The entry point registers the real ones;
 // tests register fakes. A facility that was never registered is made on first use
-// with its real implementation (the verifier then reports "not available").
+// with its real implementation (the verifier then reports "not available"), except
+// under tests (FRETORA_TESTING set): there it throws StateError, so that a test that
+// forgot a fake fails instead of touching the user's real settings or keyring.
 namespace Platform {
 Preferences& preferences();
 SecretStore& secrets();
@@ -25,4 +27,6 @@ void setPackageInfo(std::shared_ptr<PackageInfo> p);
 void setUserVerifier(std::shared_ptr<UserVerifier> v);
 // The verifier used when none was registered; the UI layer installs its factory.
 void setDefaultUserVerifierFactory(std::shared_ptr<UserVerifier> (*factory)());
+// Forgets every registered facility and the verifier factory (tests).
+void resetForTests();
 } // namespace Platform

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -34,18 +33,4 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
-};
-
-// In memory; for tests.
-class MemoryPreferences : public Preferences {
-public:
-    std::optional<QString> text(const QString& key) override;
-    std::optional<bool> boolean(const QString& key) override;
-    void setText(const QString& key, const QString& value) override;
-    void setBoolean(const QString& key, bool value) override;
-    void remove(const QString& key) override;
-
-    QHash<QString, QVariant> values;
-    bool failing = false; // every call throws StateError while set
-    QStringList writes;   // keys in the order they were written
 };

@@ -72,28 +72,3 @@ QCoro::Task<void> KeychainSecretStore::remove(QString key)
         co_return;
     throw StateError(QStringLiteral("The protected storage cannot be changed."));
 }
-
-QCoro::Task<std::optional<QString>> MemorySecretStore::read(QString key)
-{
-    if (failing)
-        throw StateError(QStringLiteral("The protected storage cannot be read."));
-    if (unavailable || !secrets.contains(key))
-        co_return std::nullopt;
-    co_return secrets.value(key);
-}
-
-QCoro::Task<bool> MemorySecretStore::write(QString key, QString secret)
-{
-    if (unavailable || failing)
-        co_return false;
-    secrets.insert(key, secret);
-    co_return true;
-}
-
-QCoro::Task<void> MemorySecretStore::remove(QString key)
-{
-    if (failing)
-        throw StateError(QStringLiteral("The protected storage cannot be changed."));
-    secrets.remove(key);
-    co_return;
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QCoro/QCoroTask>
 #include <chrono>
@@ -33,16 +32,4 @@ public:
 private:
     QString m_service;
     std::chrono::milliseconds m_limit;
-};
-
-// In memory; for tests.
-class MemorySecretStore : public SecretStore {
-public:
-    QCoro::Task<std::optional<QString>> read(QString key) override;
-    QCoro::Task<bool> write(QString key, QString secret) override;
-    QCoro::Task<void> remove(QString key) override;
-
-    QHash<QString, QString> secrets;
-    bool unavailable = false; // behaves as a machine without a keyring
-    bool failing = false;     // read and remove throw StateError
 };

@@ -14,10 +14,3 @@ class DesktopUrlOpener : public UrlOpener {
 public:
     bool open(const QUrl& url) override;
 };
-
-class RecordingUrlOpener : public UrlOpener {
-public:
-    bool open(const QUrl& url) override { opened.append(url); return succeed; }
-    QList<QUrl> opened;
-    bool succeed = true;
-};

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
+#include <functional>
 
 DatePickerDialog::DatePickerDialog(QDate initialStart, QDate initialEnd, QDate first, QDate last,
                                    const QLocale& locale, bool range, QWidget* parent)
@@ -102,26 +103,37 @@ void DatePickerDialog::paintRange()
 
 namespace DatePicker {
 
-std::optional<QDate> pick(QWidget* parent, QDate initial, QDate first, QDate last, const QLocale& locale)
+namespace {
+QVariant startOf(DatePickerDialog* dialog)
+{
+    return QVariant(dialog->start());
+}
+QVariant periodOf(DatePickerDialog* dialog)
+{
+    return QVariant(QVariantList{dialog->start(), dialog->end()});
+}
+} // namespace
+
+QCoro::Task<std::optional<QDate>> pick(QWidget* parent, QDate initial, QDate first, QDate last, QLocale locale)
 {
     auto* dialog = new DatePickerDialog(initial, {}, first, last, locale, false, parent);
-    auto answer = Modal::ask(dialog, [dialog] { return QVariant(dialog->start()); });
+    const auto answer = co_await Modal::ask(dialog, std::bind(startOf, dialog));
     if (!answer || !answer->canConvert<QDate>())
-        return std::nullopt;
-    return answer->toDate();
+        co_return std::nullopt;
+    co_return answer->toDate();
 }
 
-std::optional<std::pair<QDate, QDate>> pickRange(QWidget* parent, QDate start, QDate end, QDate first, QDate last,
-                                                 const QLocale& locale)
+QCoro::Task<std::optional<std::pair<QDate, QDate>>> pickRange(QWidget* parent, QDate start, QDate end, QDate first,
+                                                              QDate last, QLocale locale)
 {
     auto* dialog = new DatePickerDialog(start, end, first, last, locale, true, parent);
-    auto answer = Modal::ask(dialog, [dialog] { return QVariant(QVariantList{dialog->start(), dialog->end()}); });
+    const auto answer = co_await Modal::ask(dialog, std::bind(periodOf, dialog));
     if (!answer)
-        return std::nullopt;
+        co_return std::nullopt;
     const QVariantList pair = answer->toList();
     if (pair.size() != 2)
-        return std::nullopt;
-    return std::make_pair(pair[0].toDate(), pair[1].toDate());
+        co_return std::nullopt;
+    co_return std::make_pair(pair[0].toDate(), pair[1].toDate());
 }
 
 } // namespace DatePicker

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QLocale>
+#include <QCoro/QCoroTask>
 #include <optional>
 #include <utility>
 
@@ -34,9 +35,9 @@ private:
 
 namespace DatePicker {
 // One date; nothing when cancelled. Through the modal seam (answer: QDate).
-std::optional<QDate> pick(QWidget* parent, QDate initial, QDate first, QDate last, const QLocale& locale);
+QCoro::Task<std::optional<QDate>> pick(QWidget* parent, QDate initial, QDate first, QDate last, QLocale locale);
 // A period; nothing when cancelled. Through the modal seam (answer: a QVariantList of
 // two QDates, start and end).
-std::optional<std::pair<QDate, QDate>> pickRange(QWidget* parent, QDate start, QDate end, QDate first, QDate last,
-                                                 const QLocale& locale);
+QCoro::Task<std::optional<std::pair<QDate, QDate>>> pickRange(QWidget* parent, QDate start, QDate end, QDate first,
+                                                              QDate last, QLocale locale);
 } // namespace DatePicker

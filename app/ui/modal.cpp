@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPointer>
 #include <QQueue>
+#include <coroutine>
+#include <memory>
 
 namespace {
 QQueue<QVariant>& queued()
@@ -11,6 +13,43 @@ QQueue<QVariant>& queued()
     return answers;
 }
 int asked = 0;
+
+// Awaits the end of an open dialog: its `finished` signal, or its destruction.
+class DialogEnd {
+    struct State {
+        QMetaObject::Connection finished;
+        QMetaObject::Connection destroyed;
+        int code = QDialog::Rejected;
+        void disconnect()
+        {
+            QObject::disconnect(finished);
+            QObject::disconnect(destroyed);
+        }
+    };
+
+public:
+    explicit DialogEnd(QDialog* dialog) : m_dialog(dialog), m_state(std::make_shared<State>()) {}
+
+    bool await_ready() const noexcept { return m_dialog.isNull(); }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        auto state = m_state;
+        state->finished = QObject::connect(m_dialog, &QDialog::finished, [state, waiting](int code) {
+            state->code = code;
+            state->disconnect();
+            waiting.resume();
+        });
+        state->destroyed = QObject::connect(m_dialog, &QObject::destroyed, [state, waiting] {
+            state->disconnect();
+            waiting.resume();
+        });
+    }
+    int await_resume() const noexcept { return m_state->code; }
+
+private:
+    QPointer<QDialog> m_dialog;
+    std::shared_ptr<State> m_state;
+};
 } // namespace
 
 namespace Modal {
@@ -36,23 +75,26 @@ int askedCount()
     return asked;
 }
 
-std::optional<QVariant> ask(QDialog* dialog, const std::function<QVariant()>& result)
+QCoro::Task<std::optional<QVariant>> ask(QDialog* dialog, std::function<QVariant()> result)
 {
     ++asked;
     if (!queued().isEmpty()) {
         delete dialog;
         QVariant answer = queued().dequeue();
         if (!answer.isValid())
-            return std::nullopt;
-        return answer;
+            co_return std::nullopt;
+        co_return answer;
     }
     QPointer<QDialog> guard = dialog;
-    const int code = dialog->exec();
+    dialog->open();
+    const int code = co_await DialogEnd(dialog);
     std::optional<QVariant> answer;
     if (guard && code == QDialog::Accepted)
         answer = result();
-    delete guard.data();
-    return answer;
+    // Still inside the dialog's own `finished` signal: delete it once that returns.
+    if (guard)
+        guard->deleteLater();
+    co_return answer;
 }
 
 } // namespace Modal

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariant>
+#include <QCoro/QCoroTask>
 #include <functional>
 #include <optional>
 
@@ -17,8 +18,10 @@ bool hasQueuedAnswer();
 // How many questions were asked since the last clearAnswers (answered or shown).
 int askedCount();
 
-// Runs `dialog` modally unless an answer is queued. When the dialog is accepted, the
-// answer is `result()`; rejected gives nothing. The dialog is deleted afterwards.
-std::optional<QVariant> ask(QDialog* dialog, const std::function<QVariant()>& result);
+// Opens `dialog` window-modal (QDialog::open, no event loop of its own) unless an answer
+// is queued, and completes when the dialog finishes: accepted gives `result()`, rejected,
+// or the dialog destroyed while open, gives nothing. The dialog is deleted afterwards.
+// The caller awaits it like any reply: the screen that asked may be gone by then.
+QCoro::Task<std::optional<QVariant>> ask(QDialog* dialog, std::function<QVariant()> result);
 
 } // namespace Modal

@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "support/run_task.h"
 #include "support/scripted_http_client.h"
+#include "support/test_fixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -12,20 +13,18 @@
 class TestEndpointConfig : public QObject {
     Q_OBJECT
 
+    std::optional<TestFixture> fx;
     std::shared_ptr<MemoryPreferences> prefs;
     std::shared_ptr<MemorySecretStore> secrets;
 
 private Q_SLOTS:
     void init()
     {
-        ProgramConfig::setForTests(ProgramConfig::defaults());
-        ApiEndpoint::resetForTests();
-        TestMode::set(false);
-        prefs = std::make_shared<MemoryPreferences>();
-        secrets = std::make_shared<MemorySecretStore>();
-        Platform::setPreferences(prefs);
-        Platform::setSecrets(secrets);
+        fx.emplace();
+        prefs = fx->prefs;
+        secrets = fx->secrets;
     }
+    void cleanup() { fx.reset(); }
 
     void parse_data()
     {

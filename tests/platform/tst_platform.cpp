@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 #include "base/errors.h"
+#include "support/fake_platform.h"
 #include "support/run_task.h"
 
 #include <QTemporaryDir>
@@ -57,12 +58,23 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(StateError, test_support::run(s.read(QStringLiteral("k"))));
     }
 
-    void unregisteredFacilitiesAreSafe()
+    // Under tests a facility that was never registered fails loudly instead of being
+    // made with its real implementation (the user's own settings and keyring).
+    void unregisteredFacilitiesThrowUnderTests()
     {
-        // Without a registered opener nothing is opened; without a verifier, asking fails.
-        QVERIFY(!Platform::urlOpener().open(QUrl(QStringLiteral("https://example.org"))));
-        QCOMPARE(test_support::run(Platform::userVerifier().canCheckBiometrics()), false);
-        QVERIFY(!Platform::packageInfo().version().isEmpty());
+        QVERIFY(qEnvironmentVariableIsSet("FRETORA_TESTING"));
+        Platform::resetForTests();
+        QVERIFY_THROWS_EXCEPTION(StateError, Platform::preferences());
+        QVERIFY_THROWS_EXCEPTION(StateError, Platform::secrets());
+        QVERIFY_THROWS_EXCEPTION(StateError, Platform::userVerifier());
+        QVERIFY_THROWS_EXCEPTION(StateError, Platform::urlOpener());
+        QVERIFY_THROWS_EXCEPTION(StateError, Platform::packageInfo());
+
+        auto prefs = std::make_shared<MemoryPreferences>();
+        Platform::setPreferences(prefs);
+        QCOMPARE(&Platform::preferences(), prefs.get());
+        Platform::resetForTests();
+        QVERIFY_THROWS_EXCEPTION(StateError, Platform::preferences());
     }
 };
 

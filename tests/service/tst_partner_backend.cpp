@@ -4,6 +4,7 @@
 #include "service/partner_backend.h"
 #include "support/run_task.h"
 #include "support/scripted_http_client.h"
+#include "support/test_fixture.h"
 
 #include <QtTest>
 
@@ -33,21 +34,17 @@ const QByteArray loginReply = soapReply(
 class TestPartnerBackend : public QObject {
     Q_OBJECT
 
+    std::optional<TestFixture> fx;
     std::shared_ptr<ScriptedHttpClient> http;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ProgramConfig::setForTests(ProgramConfig::defaults());
-        ApiEndpoint::resetForTests();
-        soap::setTimestampForTests(1700000000000001);
-    }
     void init()
     {
-        http = std::make_shared<ScriptedHttpClient>();
-        HttpClient::setContextFactory([this] { return std::static_pointer_cast<HttpClient>(http); });
+        fx.emplace();
+        http = fx->http;
+        soap::setTimestampForTests(1700000000000001);
     }
-    void cleanup() { HttpClient::setContextFactory({}); }
+    void cleanup() { fx.reset(); }
 
     void sxEnvelopeIsExact()
     {

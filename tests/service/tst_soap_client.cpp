@@ -4,6 +4,7 @@
 #include "service/soap_client.h"
 #include "support/run_task.h"
 #include "support/scripted_http_client.h"
+#include "support/test_fixture.h"
 
 #include <QtTest>
 #include <pugixml.hpp>
@@ -27,13 +28,15 @@ const QString goodLogin = QStringLiteral(
 class TestSoapClient : public QObject {
     Q_OBJECT
 
+    std::optional<TestFixture> fx;
+
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
-        ProgramConfig::setForTests(ProgramConfig::defaults());
-        ApiEndpoint::resetForTests();
+        fx.emplace();
         soap::setTimestampForTests(1700000000123456);
     }
+    void cleanup() { fx.reset(); }
 
     void mobEnvelopeIsExact()
     {

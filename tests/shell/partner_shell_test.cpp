@@ -1,7 +1,7 @@
 #include "core/settings.h"
 #include "help/help_page.h"
 #include "partner/partner_pages.h"
-#include "platform/platform.h"
+#include "support/ui_fixture.h"
 #include "ui/page_stack.h"
 #include "ui/title_bar.h"
 
@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -85,13 +84,11 @@ QStringList menuLines(const PartnerShell& shell)
 
 class PartnerShellTest : public QObject {
     Q_OBJECT
+    std::optional<UiFixture> fx;
+
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        Platform::setPreferences(std::make_shared<MemoryPreferences>());
-        Platform::setSecrets(std::make_shared<MemorySecretStore>());
-    }
+    void init() { fx.emplace(); }
+    void cleanup() { fx.reset(); }
 
     void financeGateIsLevelSevenExactly_data()
     {
@@ -307,6 +304,44 @@ private slots:
         QCOMPARE(f.shell->content(), agenda.data());
         f.shell->open(2);
         QCOMPARE(f.shell->content()->objectName(), QStringLiteral("partner-new"));
+    }
+
+    // A language change replaces the session within the same sign-in: the shell, its
+    // section and the section's screen stay; texts turn to the new language and the
+    // screen is handed the new session to reload.
+    void languageChangeKeepsTheShellAndItsScreen_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("drafts") << 3 << "Search drafts";
+        QTest::newRow("confirmed") << 10 << "Confirmed requests";
+        QTest::newRow("agenda") << 4 << "Agenda";
+        QTest::newRow("current account") << 7 << "Current account";
+    }
+    void languageChangeKeepsTheShellAndItsScreen()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, title);
+        const Session pt = session("7", QStringLiteral("PT"));
+        Fixture f(pt);
+        f.shell->open(section);
+        QPointer<QWidget> screen = f.shell->content();
+
+        f.shell->setSession(pt.with(QStringLiteral("Lingua"), QStringLiteral("GB")));
+        QCOMPARE(f.shell->section(), section);
+        QCOMPARE(f.shell->content(), screen.data());
+        QCOMPARE(f.shell->language(), QStringLiteral("GB"));
+        QCOMPARE(f.shell->session().value("Lingua"), QStringLiteral("GB"));
+        const QStringList menu = menuLines(*f.shell);
+        QCOMPARE(menu.mid(1, 3), (QStringList{"heading-main=MAIN", "menu-0=Home", "menu-4=Agenda"}));
+        QCOMPARE(menu.last(), QStringLiteral("menu-logout=Sign out"));
+        QVERIFY(f.find<QAbstractButton>(QStringLiteral("partner-menu-%1").arg(section))->isChecked());
+        QCOMPARE(f.find<QToolButton>("partner-settings-button")->toolTip(), QStringLiteral("Settings"));
+        const QString shown = section == 3 ? f.find<TitleBar>("partner-drafts-title")->title()
+                                           : f.find<TitleBar>("partner-title-bar")->title();
+        QCOMPARE(shown, title);
+        QTest::qWait(0);
+        QVERIFY(!screen.isNull());
     }
 
     void signOutCallsBackAtOnce_data()

@@ -5,16 +5,17 @@
 #include "base/program_config.h"
 #include "core/settings.h"
 #include "partner/partner_pages.h"
-#include "platform/fake_user_verifier.h"
-#include "platform/platform.h"
-#include "support/scripted_http_client.h"
+#include "support/ui_fixture.h"
 #include "texts/partner_texts.h"
 #include "ui/page_stack.h"
 #include "ui/switch.h"
+#include "ui/title_bar.h"
 #include "ui/text_field.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QCoro/QCoroTask>
@@ -37,10 +38,11 @@ const QString eligibilityPT = QStringLiteral("eligibility");
 class AppTest : public QObject {
     Q_OBJECT
 
+    std::optional<UiFixture> fx;
     std::shared_ptr<MemoryPreferences> prefs;
     std::shared_ptr<MemorySecretStore> secrets;
     std::shared_ptr<FakeUserVerifier> verifier;
-    std::shared_ptr<ScriptedHttpClient> http;
+    std::shared_ptr<FakeHttpClient> http;
 
     template <typename T>
     static T* find(QWidget* root, const char* name)
@@ -56,28 +58,21 @@ class AppTest : public QObject {
     }
     void answerSignIn()
     {
-        http->answers << ScriptedHttpClient::ok(loginReply) << ScriptedHttpClient::ok(partnerReply);
+        http->answers << FakeHttpClient::ok(loginReply) << FakeHttpClient::ok(partnerReply);
     }
+    static QPushButton* submit(App& app) { return find<QPushButton>(app.content(), "login-submit"); }
 
 private Q_SLOTS:
     void init()
     {
-        ProgramConfig c = ProgramConfig::defaults();
-        c.productionEndpoint = QUrl(QStringLiteral("https://prod.example/service.asmx"));
-        c.testEndpoint = QUrl(QStringLiteral("https://test.example/service.asmx"));
-        ProgramConfig::setForTests(c);
-        ApiEndpoint::resetForTests();
-        TestMode::set(false);
-        prefs = std::make_shared<MemoryPreferences>();
-        secrets = std::make_shared<MemorySecretStore>();
-        verifier = std::make_shared<FakeUserVerifier>();
-        http = std::make_shared<ScriptedHttpClient>();
-        Platform::setPreferences(prefs);
-        Platform::setSecrets(secrets);
-        Platform::setUserVerifier(verifier);
-        auto client = http;
-        HttpClient::setContextFactory([client] { return client; });
+        fx.emplace();
+        fx->setProgramConfig(TestFixture::exampleConfig());
+        prefs = fx->prefs;
+        secrets = fx->secrets;
+        verifier = fx->verifier;
+        http = fx->http;
     }
+    void cleanup() { fx.reset(); }
 
     void signInFailures_data()
     {
@@ -103,7 +98,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(int, requests);
         for (const auto& r : replies)
-            http->answers << ScriptedHttpClient::ok(r, r.contains("Fault") ? 500 : 200);
+            http->answers << FakeHttpClient::ok(r, r.contains("Fault") ? 500 : 200);
         App app;
         app.show();
         QTRY_VERIFY(app.configLoaded());
@@ -174,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(loginOf(app)->testMode());
         QCOMPARE(find<TextField>(app.content(), "login-user")->text(), ProgramConfig::get().testWord);
 
-        http->answers << ScriptedHttpClient::ok(testReply);
+        http->answers << FakeHttpClient::ok(testReply);
         QTest::mouseClick(find<QPushButton>(app.content(), "login-submit"), Qt::LeftButton);
         QTRY_VERIFY(app.session().has_value());
         QCOMPARE(app.session()->value(QStringLiteral("Test")), QStringLiteral("1"));
@@ -258,6 +253,9 @@ private Q_SLOTS:
         loginOf(app)->go();
         QTRY_VERIFY(qobject_cast<PartnerShell*>(app.content()));
         const Session before = *app.session();
+        QPointer<PartnerShell> shellBefore = qobject_cast<PartnerShell*>(app.content());
+        shellBefore->open(4);
+        QPointer<QWidget> agenda = shellBefore->content();
 
         auto* settings = new Settings(QStringLiteral("PT"), before, [&app](QString t) { app.changeLanguage(t); });
         app.stack()->push(settings);
@@ -275,9 +273,139 @@ private Q_SLOTS:
         QCOMPARE(app.interfaceLocale().name(), QStringLiteral("en_GB"));
         QCOMPARE(app.stack()->top(), settings); // the settings page stays open
         QCOMPARE(find<QPushButton>(settings, "settings-save")->text(), QStringLiteral("Save"));
+        // The shell, its section and the section's screen stay; they speak English now.
         auto* shell = qobject_cast<PartnerShell*>(app.content());
-        QVERIFY(shell);
+        QCOMPARE(shell, shellBefore.data());
         QCOMPARE(shell->language(), QStringLiteral("GB"));
+        QCOMPARE(shell->section(), 4);
+        QTest::qWait(0);
+        QCOMPARE(shell->content(), agenda.data());
+        QCOMPARE(find<TitleBar>(shell, "partner-title-bar")->title(), QStringLiteral("Agenda"));
+        QCOMPARE(find<QAbstractButton>(shell, "partner-menu-0")->text(), QStringLiteral("Home"));
+    }
+
+    // One sign-in at a time: the disabled button cannot start a second one, and neither
+    // can Enter in the password field or a direct call.
+    void secondSubmitWhileBusySendsNothing()
+    {
+        http->timing = FakeHttpClient::When::Held;
+        answerSignIn();
+        App app;
+        app.show();
+        QTRY_VERIFY(app.configLoaded());
+        type(app, QStringLiteral("jo"), QStringLiteral("pw"));
+        QTest::mouseClick(submit(app), Qt::LeftButton);
+        QCOMPARE(http->requestCount(), 1);
+        QVERIFY(!submit(app)->isEnabled());
+        QVERIFY(!find<QPushButton>(app.content(), "login-test")->isEnabled());
+
+        QTest::keyClick(find<QLineEdit>(app.content(), "login-password-edit"), Qt::Key_Return);
+        loginOf(app)->go();
+        QTest::qWait(20);
+        QCOMPARE(http->requestCount(), 1);
+
+        http->release();
+        QTRY_COMPARE(http->heldCount(), 1); // the partner check
+        http->release();
+        QTRY_VERIFY(app.session().has_value());
+        QTest::qWait(20);
+        QCOMPARE(http->requestCount(), 2);
+        QVERIFY(http->answers.isEmpty() && http->heldCount() == 0);
+    }
+
+    // An ordinary sign-in on a page made in test mode: loading the settings moves the
+    // endpoint back to the configured one, so the root replaces the page while the
+    // sign-in waits. The session still reaches the root; the page that is gone is not
+    // touched (a refusal is shown nowhere and read from no freed page).
+    void ordinarySignInOnATestModePage_data()
+    {
+        QTest::addColumn<QByteArray>("check");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("partner") << partnerReply << true;
+        QTest::newRow("not a partner") << soapFault("Sessao_Parceiro_Invalida") << false;
+    }
+    void ordinarySignInOnATestModePage()
+    {
+        QFETCH(QByteArray, check);
+        QFETCH(bool, signedIn);
+        http->timing = FakeHttpClient::When::Held;
+        http->answers << FakeHttpClient::transport(); // the test service does not answer
+        App app;
+        app.show();
+        QTRY_VERIFY(app.configLoaded());
+        app.startTest();
+        QVERIFY(loginOf(app)->testMode());
+        QTRY_COMPARE(http->heldCount(), 1);
+        http->release();
+        QTRY_COMPARE(message(app), QStringLiteral("Não foi possível entrar. Verifique os dados de acesso e a API."));
+
+        QPointer<Login> page = loginOf(app);
+        http->answers << FakeHttpClient::ok(loginReply) << FakeHttpClient::ok(check, check.contains("Fault") ? 500 : 200);
+        type(app, QStringLiteral("jo"), QStringLiteral("pw"));
+        QTest::mouseClick(submit(app), Qt::LeftButton);
+        QCOMPARE(ApiEndpoint::current(), ProgramConfig::get().productionEndpoint);
+        QTRY_VERIFY(page.isNull()); // replaced by the root, and deleted
+        QTRY_COMPARE(http->heldCount(), 1);
+        http->release();
+        QTRY_COMPARE(http->heldCount(), 1);
+        http->release();
+        QTRY_COMPARE(http->requestCount(), 3);
+        QTest::qWait(20);
+
+        QCOMPARE(app.session().has_value(), signedIn);
+        QCOMPARE(prefs->values.value(QStringLiteral("user")).toString(), signedIn ? QStringLiteral("jo") : QString());
+        QVERIFY(!secrets->secrets.contains(passwordKey)); // the page was in test mode
+        if (signedIn) {
+            QVERIFY(qobject_cast<PartnerShell*>(app.content()));
+            QCOMPARE(app.session()->value(QStringLiteral("Lingua")), QStringLiteral("PT"));
+            QCOMPARE(app.loginCounter(), 0);
+        }
+    }
+
+    // A session from an endpoint that is no longer the current one is a stale reply:
+    // the endpoint change signed the user out, and the session is dropped.
+    void sessionForAnEndpointLeftBehindIsDropped()
+    {
+        http->timing = FakeHttpClient::When::Held;
+        answerSignIn();
+        App app;
+        app.show();
+        QTRY_VERIFY(app.configLoaded());
+        QPointer<Login> page = loginOf(app);
+        type(app, QStringLiteral("jo"), QStringLiteral("pw"));
+        QTest::mouseClick(submit(app), Qt::LeftButton);
+        // The stored server changes (as a settings save does it) and the endpoint follows.
+        const QUrl elsewhere(QStringLiteral("https://elsewhere.example/service.asmx"));
+        prefs->values.insert(QStringLiteral("api"), elsewhere.toString());
+        ApiEndpoint::set(elsewhere);
+        QTRY_VERIFY(page.isNull());
+        http->release();
+        QTRY_COMPARE(http->heldCount(), 1);
+        http->release();
+        QTest::qWait(50);
+        QVERIFY(!app.session());
+        QVERIFY(loginOf(app));
+        QCOMPARE(ApiEndpoint::current(), elsewhere);
+        QVERIFY(!prefs->values.contains(QStringLiteral("user")));
+        QVERIFY(!secrets->secrets.contains(passwordKey));
+    }
+
+    // The root itself gone while the sign-in waits: nothing reaches it, nothing crashes.
+    void rootGoneWhileSigningIn()
+    {
+        http->timing = FakeHttpClient::When::Held;
+        answerSignIn();
+        auto* app = new App;
+        app->show();
+        QTRY_VERIFY(app->configLoaded());
+        type(*app, QStringLiteral("jo"), QStringLiteral("pw"));
+        QTest::mouseClick(submit(*app), Qt::LeftButton);
+        delete app;
+        http->release();
+        QTRY_COMPARE(http->heldCount(), 1);
+        http->release();
+        QTest::qWait(50);
+        QCOMPARE(http->requestCount(), 2);
     }
 
     void settingsLoadsStoredValuesAndSaves()
@@ -305,6 +433,84 @@ private Q_SLOTS:
         QCOMPARE(prefs->values.value(QStringLiteral("biometricAutomatic")).toBool(), false);
         QCOMPARE(prefs->values.value(QStringLiteral("updates")).toBool(), false);
         QCOMPARE(prefs->values.value(QStringLiteral("lang")).toString(), QStringLiteral("de-DE"));
+    }
+
+private:
+    // The settings page's save waits for the keyring when the endpoint moves (the
+    // remembered password is forgotten). These cases hold that wait.
+    struct SavingSettings {
+        PageStack stack;
+        QPointer<Settings> settings;
+        explicit SavingSettings(MemoryPreferences& prefs)
+        {
+            prefs.values.insert(QStringLiteral("lang"), QStringLiteral("de-DE"));
+            prefs.values.insert(QStringLiteral("api"), QStringLiteral("https://stored.example/service.asmx"));
+            stack.setRoot(new QWidget);
+            settings = new Settings(std::nullopt, std::nullopt, [](QString) {});
+            stack.push(settings);
+            stack.show();
+        }
+        QPushButton* save() const { return find<QPushButton>(settings, "settings-save"); }
+    };
+    void startSaving(SavingSettings& page)
+    {
+        QTRY_COMPARE(ApiEndpoint::current().host(), QStringLiteral("stored.example")); // the page loaded
+        // The endpoint has moved since: saving forgets the remembered password.
+        ApiEndpoint::set(ProgramConfig::get().productionEndpoint);
+        secrets->hold = true;
+        prefs->writes.clear();
+        QTest::mouseClick(page.save(), Qt::LeftButton);
+        QCOMPARE(secrets->removals, 1);
+    }
+
+private Q_SLOTS:
+    void settingsSecondSaveWhileBusyStoresNothing()
+    {
+        SavingSettings page(*prefs);
+        startSaving(page);
+        QTest::mouseClick(page.save(), Qt::LeftButton);
+        page.settings->save();
+        QTest::qWait(20);
+        QCOMPARE(secrets->removals, 1);
+        QVERIFY(prefs->writes.isEmpty());
+        secrets->gate.release();
+        QTRY_VERIFY(page.settings.isNull());
+        QCOMPARE(prefs->writes.count(QStringLiteral("lang")), 1);
+        QCOMPARE(prefs->writes.count(QStringLiteral("api")), 1);
+        QCOMPARE(ApiEndpoint::current().host(), QStringLiteral("stored.example"));
+    }
+
+    // Leaving the page while it saves: the save is still stored (it is the user's), the
+    // page that is gone is not touched, and the page now on top stays open.
+    void settingsGoneWhileSaving()
+    {
+        SavingSettings page(*prefs);
+        startSaving(page);
+        page.stack.close(page.settings);
+        QTRY_VERIFY(page.settings.isNull());
+        auto* next = new QWidget;
+        page.stack.push(next);
+        secrets->gate.release();
+        QTRY_COMPARE(prefs->writes.count(QStringLiteral("updates")), 1);
+        QTest::qWait(20);
+        QCOMPARE(page.stack.top(), next);
+        QCOMPARE(prefs->values.value(QStringLiteral("lang")).toString(), QStringLiteral("de-DE"));
+    }
+
+    // A language picked while a save waits is the one stored: the save's own language,
+    // copied when it began, does not overwrite the newer choice.
+    void languagePickedDuringASaveIsStoredLast()
+    {
+        SavingSettings page(*prefs);
+        startSaving(page);
+        auto* chooser = find<QComboBox>(page.settings, "settings-language");
+        const int english = chooser->findData(QStringLiteral("en-GB"));
+        chooser->setCurrentIndex(english);
+        Q_EMIT chooser->activated(english);
+        QCOMPARE(prefs->values.value(QStringLiteral("lang")).toString(), QStringLiteral("en-GB"));
+        secrets->gate.release();
+        QTRY_VERIFY(page.settings.isNull());
+        QCOMPARE(prefs->values.value(QStringLiteral("lang")).toString(), QStringLiteral("en-GB"));
     }
 };
 
