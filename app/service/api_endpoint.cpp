@@ -66,6 +66,16 @@ namespace {
 // that `parse` reads back the same URI (a decoded space or "%" would not parse, or
 // would parse to another path).
 QString storedText(const QUrl& uri) { return uri.toString(QUrl::FullyEncoded); }
+
+bool parses(const Config& c)
+{
+    try {
+        (void)c.uri();
+        return true;
+    } catch (const FormatError&) {
+        return false;
+    }
+}
 } // namespace
 
 QCoro::Task<Config> Config::load()
@@ -91,10 +101,9 @@ QCoro::Task<Config> Config::load()
 
     Config c;
     c.description = prefs.text(PreferenceKey::desc).value_or(QStringLiteral("Fretora"));
-    if (auto api = prefs.text(PreferenceKey::api))
-        c.server = *api;
-    else
-        c.server = prefs.text(PreferenceKey::server).value_or(program.defaultServerText());
+    const std::optional<QString> api = prefs.text(PreferenceKey::api);
+    const std::optional<QString> server = prefs.text(PreferenceKey::server);
+    c.server = api ? *api : server.value_or(program.defaultServerText());
     c.https = prefs.boolean(PreferenceKey::https).value_or(true);
     c.language = prefs.text(PreferenceKey::lang).value_or(QStringLiteral("pt-PT"));
     c.biometric = prefs.boolean(PreferenceKey::biometric).value_or(true);
@@ -102,12 +111,15 @@ QCoro::Task<Config> Config::load()
     c.updates = prefs.boolean(PreferenceKey::updates).value_or(true);
 
     // A stored server text that no longer forms an endpoint would lock the user out
-    // for good (the settings screen cannot edit it): fall back to production.
-    try {
-        (void)c.uri();
-    } catch (const FormatError&) {
-        c.server = program.defaultServerText();
-        c.https = true;
+    // for good (the settings screen cannot edit it). Earlier versions wrote `api`
+    // percent-decoded ("https://h/my ws/service.asmx"), which does not parse, while
+    // `server` kept the user's own text: take that, and production when neither parses.
+    if (!parses(c)) {
+        c.server = server.value_or(QString());
+        if (!parses(c)) {
+            c.server = program.defaultServerText();
+            c.https = true;
+        }
     }
 
     if (!TestMode::get())

@@ -149,12 +149,31 @@ private Q_SLOTS:
         QCOMPARE(ApiEndpoint::current(), ProgramConfig::get().testEndpoint);
     }
 
+    void loadFallsBackFromAnUnusableServer_data()
+    {
+        QTest::addColumn<QVariant>("api");
+        QTest::addColumn<QVariant>("server");
+        QTest::addColumn<QString>("endpoint");
+        const QString production = QStringLiteral("https://services.norvela.pt/service.asmx");
+        QTest::newRow("api unusable") << QVariant("ftp://nope") << QVariant() << production;
+        QTest::newRow("both unusable") << QVariant("ftp://nope") << QVariant("https://h/?q") << production;
+        QTest::newRow("server unusable, no api") << QVariant() << QVariant("https://u@h") << production;
+        // What earlier versions saved: `api` decoded, `server` as the user wrote it.
+        QTest::newRow("decoded api, server usable") << QVariant("https://h/my ws/service.asmx")
+                                                    << QVariant("https://h/my%20ws/") << "https://h/my%20ws/service.asmx";
+    }
     void loadFallsBackFromAnUnusableServer()
     {
-        prefs->values.insert("api", "ftp://nope");
+        QFETCH(QVariant, api);
+        QFETCH(QVariant, server);
+        QFETCH(QString, endpoint);
+        if (api.isValid())
+            prefs->values.insert("api", api);
+        if (server.isValid())
+            prefs->values.insert("server", server);
         const Config c = test_support::run(Config::load());
-        QCOMPARE(c.server, QStringLiteral("services.norvela.pt"));
-        QCOMPARE(ApiEndpoint::current(), ProgramConfig::get().productionEndpoint);
+        QCOMPARE(c.uri().toString(QUrl::FullyEncoded), endpoint);
+        QCOMPARE(ApiEndpoint::current().toString(QUrl::FullyEncoded), endpoint);
     }
 
     void loadFailsWhenTheStoreFails()
@@ -247,7 +266,10 @@ private Q_SLOTS:
         QCOMPARE(ApiEndpoint::current().toString(QUrl::FullyEncoded), endpoint);
 
         // A later start: a new store on the same file, the endpoint back at production.
-        Platform::setPreferences(std::make_shared<SettingsPreferences>(ini));
+        auto store = std::make_shared<SettingsPreferences>(ini);
+        QCOMPARE(store->text(QStringLiteral("api")).value_or(QString()), endpoint);
+        QCOMPARE(store->text(QStringLiteral("server")).value_or(QString()), server);
+        Platform::setPreferences(store);
         ApiEndpoint::resetForTests();
         const Config loaded = test_support::run(Config::load());
         QCOMPARE(loaded.uri().toString(QUrl::FullyEncoded), endpoint);
