@@ -621,7 +621,9 @@ private Q_SLOTS:
         QCOMPARE(failureOf(client.post(url, headers, "<x/>")), QStringLiteral("TransportError"));
         ProgramConfig::setForTests(m_config);
         // The document server answers a POST with 404: a reply, over a verified connection.
-        QCOMPARE(run(client.post(url, headers, "<x/>")).status, 404);
+        const auto accepted = settle(client.post(url, headers, "<x/>"));
+        QCOMPARE(describe(accepted.error), QString());
+        QCOMPARE(accepted.value->status, 404);
         ProgramConfig::setForTests(untrusted);
         QCOMPARE(failureOf(client.post(url, headers, "<x/>")), QStringLiteral("TransportError"));
         ProgramConfig::setForTests(m_config);
