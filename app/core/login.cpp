@@ -269,7 +269,7 @@ QCoro::Task<void> Login::loadLogin()
     } catch (const std::exception&) {
     }
     try {
-        m_user->setText(Platform::preferences().text(QStringLiteral("user")).value_or(QString()));
+        m_user->setText(Platform::preferences().text(PreferenceKey::user).value_or(QString()));
     } catch (const std::exception&) {
     }
 
@@ -368,7 +368,7 @@ QCoro::Task<void> Login::go()
             const Session signedInSession = co_await PartnerBackend::login(name, password, code);
             requireEndpoint(endpoint);
             session = signedInSession.with(QStringLiteral("Lingua"), code);
-            Platform::preferences().setText(QStringLiteral("user"), name);
+            Platform::preferences().setText(PreferenceKey::user, name);
             if (!pageInTestMode) {
                 co_await Platform::secrets().write(passwordKey, password);
                 requireEndpoint(endpoint);

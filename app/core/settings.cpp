@@ -181,7 +181,7 @@ void Settings::changeLanguage(const QString& tag)
     if (m_saving.busy() && m_pickedDuringSave)
         *m_pickedDuringSave = tag;
     try {
-        Platform::preferences().setText(QStringLiteral("lang"), tag);
+        Platform::preferences().setText(PreferenceKey::lang, tag);
     } catch (const std::exception&) {
     }
 }
@@ -211,7 +211,7 @@ QCoro::Task<void> Settings::save()
         next.updates = state.updates;
         co_await next.save();
         if (*pickedDuringSave)
-            Platform::preferences().setText(QStringLiteral("lang"), **pickedDuringSave);
+            Platform::preferences().setText(PreferenceKey::lang, **pickedDuringSave);
     } catch (const std::exception&) {
         co_return; // the page stays open without a message
     }
