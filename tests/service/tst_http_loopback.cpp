@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "service/partner_backend.h"
 #include "service/soap_client.h"
+#include "support/test_fixture.h"
 #include "support/run_task.h"
 #include "support/scripted_http_client.h"
 
@@ -102,9 +103,15 @@ private:
 class TestHttpLoopback : public QObject {
     Q_OBJECT
 
+    std::optional<TestFixture> fx;
+
 private Q_SLOTS:
-    void initTestCase() { ProgramConfig::setForTests(ProgramConfig::defaults()); }
-    void init() { HttpClient::setContextFactory({}); }
+    void init()
+    {
+        fx.emplace();
+        HttpClient::setContextFactory({}); // the real client, against the loopback server
+    }
+    void cleanup() { fx.reset(); }
 
     // Callers each make their own client, yet their requests share one connection.
     void connectionsAreReused()

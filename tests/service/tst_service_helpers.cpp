@@ -2,14 +2,18 @@
 #include "service/client_service.h"
 #include "base/errors.h"
 #include "service/finance_service.h"
+#include "support/test_fixture.h"
 
 #include <QtTest>
 
 class TestServiceHelpers : public QObject {
     Q_OBJECT
 
+    std::optional<TestFixture> fx;
+
 private Q_SLOTS:
-    void initTestCase() { ProgramConfig::setForTests(ProgramConfig::defaults()); }
+    void init() { fx.emplace(); }
+    void cleanup() { fx.reset(); }
 
     void isoDates()
     {

@@ -390,6 +390,28 @@ private Q_SLOTS:
         QVERIFY(!secrets->secrets.contains(passwordKey));
     }
 
+    // The automatic biometric prompt is still open when the user signs in with the
+    // password; its answer, arriving after the page is gone, starts nothing.
+    void biometricAnswerAfterThePageIsGone()
+    {
+        secrets->secrets.insert(passwordKey, QStringLiteral("pw"));
+        prefs->values.insert(QStringLiteral("biometricAutomatic"), true);
+        verifier->hold = true;
+        answerSignIn();
+        App app;
+        app.show();
+        QTRY_COMPARE(verifier->reasons.size(), 1);
+        QPointer<Login> page = loginOf(app);
+        type(app, QStringLiteral("jo"), QStringLiteral("pw"));
+        QTest::mouseClick(submit(app), Qt::LeftButton);
+        QTRY_VERIFY(app.session().has_value());
+        QTRY_VERIFY(page.isNull());
+        verifier->gate.release();
+        QTest::qWait(50);
+        QCOMPARE(http->requestCount(), 2);
+        QVERIFY(qobject_cast<PartnerShell*>(app.content()));
+    }
+
     // The root itself gone while the sign-in waits: nothing reaches it, nothing crashes.
     void rootGoneWhileSigningIn()
     {
