@@ -104,7 +104,6 @@ TextField::TextField(const QString& label, QWidget* parent)
     m_edit = new QLineEdit(m_box);
     m_edit->setFrame(false);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     m_edit->installEventFilter(this);
     m_row->addWidget(m_edit, 1);
     outer->addWidget(m_box);
