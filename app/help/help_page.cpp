@@ -304,6 +304,7 @@ void HelpPage::refresh()
     const QString body = texts.body(step);
     const qsizetype cut = body.indexOf(u'\n');
     m_heading->setText(cut < 0 ? body : body.left(cut));
+    m_scroll->setAccessibleName(m_heading->text());
     m_body->setText(cut < 0 ? QString() : paragraphs(body.mid(cut + 1)));
     m_body->setVisible(cut >= 0);
 

@@ -67,29 +67,22 @@ MenuEntry::MenuEntry(const QIcon& icon, const QString& text, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(text);
     QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * 0.96);
+    f.setPointSizeF(f.pointSizeF() * 0.93);
     setFont(f);
     connect(this, &QAbstractButton::toggled, this, [this] { updateToolTip(); });
 }
 
 QSize MenuEntry::sizeHint() const
 {
-    return {180, heightForWidth(180)};
+    return {180, heightForWidth(width() > 0 ? width() : 180)};
 }
 
 QSize MenuEntry::minimumSizeHint() const
 {
     return {96, 40};
-}
-
-bool MenuEntry::hasHeightForWidth() const
-{
-    return true;
 }
 
 int MenuEntry::heightForWidth(int width) const
@@ -125,6 +118,10 @@ void MenuEntry::keyPressEvent(QKeyEvent* e)
 void MenuEntry::resizeEvent(QResizeEvent* e)
 {
     QAbstractButton::resizeEvent(e);
+    // The menu's width is fixed by its panel; the height follows the lines at that width.
+    const int needed = heightForWidth(width());
+    if (needed != height())
+        setFixedHeight(needed);
     updateToolTip();
 }
 
@@ -132,7 +129,7 @@ void MenuEntry::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF pill = QRectF(rect()).adjusted(8, 2, -8, -2);
+    const QRectF pill = QRectF(rect()).adjusted(inset, 2, -inset, -2);
     QColor fill = Qt::transparent;
     if (isChecked())
         fill = QColor(brand.red(), brand.green(), brand.blue(), 28);
@@ -168,7 +165,7 @@ void MenuEntry::paintEvent(QPaintEvent*)
 
 int MenuEntry::textWidth(int width)
 {
-    return qMax(1, width - 8 - endGap - textLeft);
+    return qMax(1, width - inset - endGap - textLeft);
 }
 
 QPair<QStringList, bool> MenuEntry::titleLines(const QFont& font, int width) const
@@ -216,7 +213,7 @@ QLabel* headingLabel(const QString& text, const QString& key, QWidget* parent)
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     label->setFont(f);
     label->setProperty("role", QStringLiteral("muted"));
-    label->setContentsMargins(18, 12, 12, 4);
+    label->setContentsMargins(12, 12, 12, 4);
     return label;
 }
 
@@ -403,8 +400,15 @@ PartnerShell::PartnerShell(Session session, std::function<void()> signOut, Setti
     m_menu->setFrameShape(QFrame::NoFrame);
     m_menu->setWidgetResizable(true);
     m_menu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_menu->setFocusPolicy(Qt::NoFocus); // its entries are the Tab stops
     m_menu->setWidget(buildMenu());
     sideLayout->insertWidget(0, m_menu, 1);
+    // Tab walks the menu from top to bottom, then the title bar from start to end.
+    if (!m_entries.isEmpty()) {
+        auto* logout = m_menu->widget()->findChild<QWidget*>(QStringLiteral("partner-menu-logout"));
+        setTabOrder(logout, m_titleBar->leadingButton());
+        setTabOrder(m_titleBar->leadingButton(), m_settingsButton);
+    }
 
     m_drawer = new MenuDrawer(this, [this] { setDrawerOpen(false); });
 
@@ -432,7 +436,7 @@ QWidget* PartnerShell::buildMenu()
     hf.setWeight(QFont::Bold);
     header->setFont(hf);
     header->setProperty("role", QStringLiteral("heading"));
-    header->setContentsMargins(18, 10, 12, 6);
+    header->setContentsMargins(12, 10, 12, 6);
     layout->addWidget(header);
 
     m_entries.clear();

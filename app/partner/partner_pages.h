@@ -30,7 +30,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override;
+    // The height the entry takes at `width`: 40, or more for a title on two lines.
     int heightForWidth(int width) const override;
 
     // The title as shown at the present width: its lines, and whether it was cut.
@@ -45,8 +45,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    static constexpr int iconLeft = 10, iconSide = 20, iconGap = 13, endGap = 6;
-    static constexpr int textLeft = 8 + iconLeft + iconSide + iconGap;
+    static constexpr int inset = 6, iconLeft = 6, iconSide = 20, iconGap = 10, endGap = 2;
+    static constexpr int textLeft = inset + iconLeft + iconSide + iconGap;
     static int textWidth(int width);
     QPair<QStringList, bool> titleLines(const QFont& font, int width) const;
     void updateToolTip();

@@ -37,13 +37,13 @@ Theme build()
     const QString secondary = rgb(Brand::secondary);
     t.styleSheet = QStringLiteral(R"(
 QPushButton {
-    min-height: 44px; border-radius: 8px; padding: 0 20px;
+    min-height: 40px; border-radius: 8px; padding: 0 20px;
     background: %1; color: white; border: 2px solid transparent; font-weight: 600;
 }
-QPushButton[kind="outlined"] { background: white; color: %1; border: 1px solid %3; }
-QPushButton[kind="text"] { background: transparent; color: %1; min-height: 36px; padding: 0 12px; }
-QPushButton[size="medium"] { min-height: 48px; }
-QPushButton[size="large"] { min-height: 50px; }
+QPushButton[kind="outlined"] { background: white; color: %1; border: 1px solid %3; padding: 1px 21px; }
+QPushButton[kind="text"] { background: transparent; color: %1; min-height: 32px; padding: 0 12px; }
+QPushButton[heightClass="medium"] { min-height: 44px; }
+QPushButton[heightClass="large"] { min-height: 46px; }
 QPushButton:hover { background: #1A5288; }
 QPushButton[kind="outlined"]:hover { background: #EAF2F7; }
 QPushButton[kind="text"]:hover { background: #E3EDF4; }
@@ -52,7 +52,8 @@ QPushButton:disabled { background: #B8C7D3; color: #F4F7F9; }
 QPushButton[kind="outlined"]:disabled { background: white; color: #9AA8B4; border-color: #DCE6EE; }
 QPushButton[kind="text"]:disabled { background: transparent; color: #9AA8B4; }
 QPushButton:focus { outline: none; border: 2px solid %2; }
-QToolButton { border: 2px solid transparent; border-radius: 20px; padding: 4px; background: transparent; }
+QPushButton[kind="outlined"]:focus { padding: 0 20px; }
+QToolButton { border: 2px solid transparent; border-radius: 10px; padding: 4px; background: transparent; }
 QToolButton:hover { background: rgba(18, 63, 102, 0.08); }
 QToolButton:pressed { background: rgba(18, 63, 102, 0.16); }
 QToolButton:focus { border-color: %2; }
@@ -163,6 +164,7 @@ void setRole(QWidget* widget, Role role)
 
 void setButtonHeight(QPushButton* button, ButtonHeight height)
 {
-    setLook(button, "size",
+    // Heights count the 2-pixel border that every button keeps for its focus mark.
+    setLook(button, "heightClass",
             height == ButtonHeight::Large ? "large" : height == ButtonHeight::Medium ? "medium" : nullptr);
 }
