@@ -207,14 +207,17 @@ private Q_SLOTS:
         shell->open(4);
         auto* drawer = shell->findChild<QWidget*>(QStringLiteral("partner-drawer"));
         auto* menuButton = shell->findChild<QToolButton*>(QStringLiteral("title-menu"));
-        QTest::keyClick(menuButton, Qt::Key_Space);
+        // Keys go through the window, as the user's do (shortcuts first).
+        QWindow* window = stack.windowHandle();
+        menuButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
         QVERIFY(shell->isDrawerOpen());
         QCOMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("partner-menu-4"));
         for (int i = 0; i < 30; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, i % 3 ? Qt::NoModifier : Qt::ShiftModifier);
+            QTest::keyClick(window, Qt::Key_Tab, i < 15 ? Qt::NoModifier : Qt::ShiftModifier);
             QVERIFY2(drawer->isAncestorOf(QApplication::focusWidget()), qPrintable(nameOf(QApplication::focusWidget())));
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(!shell->isDrawerOpen());
         QVERIFY(!drawer->isVisible());
         QCOMPARE(QApplication::focusWidget(), menuButton);
@@ -222,7 +225,7 @@ private Q_SLOTS:
 
         // With a page on top, Escape closes that page.
         stack.push(new HelpPage(QStringLiteral("GB"), {}));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(window, Qt::Key_Escape);
         QCOMPARE(stack.depth(), 0);
     }
 
