@@ -287,12 +287,11 @@ public:
     QList<QWidget*> stops() const
     {
         QList<QWidget*> out;
-        for (QWidget* w = m_panel->nextInFocusChain(); w && w != m_panel; w = w->nextInFocusChain()) {
-            if (!m_panel->isAncestorOf(w))
-                break;
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(m_panel) && w->isEnabled())
+        // The entries need not follow the panel directly in the window's focus chain.
+        for (QWidget* w = m_panel->nextInFocusChain(); w && w != m_panel; w = w->nextInFocusChain())
+            if (m_panel->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(m_panel)
+                && w->isEnabled())
                 out << w;
-        }
         return out;
     }
 
