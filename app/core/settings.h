@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class Switch;
+class SwitchRow;
 class TitleBar;
 
 // The settings page: interface language (in force and stored at once), biometric
@@ -60,8 +61,7 @@ private:
     Switch* m_automatic = nullptr;
     Switch* m_updates = nullptr;
     QWidget* m_automaticRow = nullptr;
-    QList<QLabel*> m_titles;    // biometric, automatic, updates
-    QList<QLabel*> m_subtitles; // the same order
+    QList<SwitchRow*> m_rows; // biometric, automatic, updates
 
     // Declared last: destroyed first, so that no run sees a half-destroyed page.
     AsyncAction m_loading{this};
