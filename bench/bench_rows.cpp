@@ -1,14 +1,20 @@
 // Reading replies of 1,000, 10,000 and 100,000 Agenda records: the client's reader
 // (decode + parse + checks + rows) against a bare pugixml parse and a QDomDocument parse
 // of the same bytes; then two hostile replies at two sizes each, which must cost in
-// proportion to their size. After the runs a summary prints the ratios that matter.
+// proportion to their size. After the runs a summary prints the ratios that matter:
+// decode + parse + rows against the bare parse, the cost per record at 1,000 and at
+// 100,000, and what QDomDocument takes. `--benchmark_filter=-` skips to the summary.
 #include "service/soap_client.h"
 
 #include <QDomDocument>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <malloc.h>
 #include <map>
 #include <string>
 
@@ -48,6 +54,19 @@ HttpReply httpReply(const QByteArray& body)
     r.body = body;
     r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/xml; charset=utf-8")));
     return r;
+}
+
+QByteArray nestedErrors(int depth)
+{
+    return "<r>" + QByteArray("<Error>0").repeated(depth) + QByteArray("</Error>").repeated(depth) + "</r>";
+}
+
+QByteArray distinctNames(int names)
+{
+    QByteArray body = "<r><Agenda>1</Agenda>";
+    for (int i = 0; i < names; ++i)
+        body += "<F" + QByteArray::number(i) + ">v</F" + QByteArray::number(i) + ">";
+    return body + "</r>";
 }
 
 // decode + parse + well-formedness checks + rows: what a screen waits for.
@@ -122,13 +141,7 @@ void BM_QDomDocument(benchmark::State& state)
 // call must stay linear.
 void BM_NestedErrors(benchmark::State& state)
 {
-    const int depth = static_cast<int>(state.range(0));
-    QByteArray body = "<r>";
-    for (int i = 0; i < depth; ++i)
-        body += "<Error>0";
-    for (int i = 0; i < depth; ++i)
-        body += "</Error>";
-    body += "</r>";
+    const QByteArray body = nestedErrors(static_cast<int>(state.range(0)));
     const ReplyDocument doc = soap::parseReply(httpReply(body), QStringLiteral("invalid"));
     const QStringList ignored{QStringLiteral("0")};
     for (auto _ : state)
@@ -139,59 +152,81 @@ void BM_NestedErrors(benchmark::State& state)
 // Hostile: one record with `names` distinct element names.
 void BM_DistinctNames(benchmark::State& state)
 {
-    const int names = static_cast<int>(state.range(0));
-    QByteArray body = "<r><Agenda>1</Agenda>";
-    for (int i = 0; i < names; ++i)
-        body += "<F" + QByteArray::number(i) + ">v</F" + QByteArray::number(i) + ">";
-    body += "</r>";
+    const QByteArray body = distinctNames(static_cast<int>(state.range(0)));
     const ReplyDocument doc = soap::parseReply(httpReply(body), QStringLiteral("invalid"));
     for (auto _ : state)
         benchmark::DoNotOptimize(CustomerSoap::rows(doc, QStringLiteral("Agenda")));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * body.size());
 }
 
-// Keeps the mean time of every run by name, for the summary.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.iterations > 0)
-                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double at(const std::string& name) const
-    {
-        const auto it = seconds.find(name);
-        return it == seconds.end() ? 0 : it->second;
-    }
-};
-
-void summary(const Recorder& r)
+// Milliseconds of one run of f.
+template <typename F>
+double millis(F&& f)
 {
-    std::printf("\nSummary\n");
-    for (const int n : {1000, 10000, 100000}) {
-        const std::string s = "/" + std::to_string(n);
-        const double rows = r.at("BM_Rows" + s), bare = r.at("BM_BarePugixml" + s), dom = r.at("BM_QDomDocument" + s);
-        const double parse = r.at("BM_ParseReply" + s + "/0"), parseAmp = r.at("BM_ParseReply" + s + "/1");
-        if (rows <= 0 || bare <= 0)
-            continue;
-        std::printf("%6d records: decode+parse+rows %.2f ms = %.2fx bare parse (%.2f ms); parse with checks "
-                    "%.2fx, with an &amp; a record %.2fx; QDomDocument %.2f ms = %.2fx ours; rows alone %.2f ms\n",
-                    n, rows * 1e3, rows / bare, bare * 1e3, parse / bare, parseAmp / bare, dom * 1e3, dom / rows,
-                    r.at("BM_RowsOnly" + s) * 1e3);
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The ratios that matter, each from runs of the two sides taken in turn, so that a
+// machine shared with other work slows both alike; medians of several turns.
+void summary()
+{
+    std::printf("\nSummary (medians of alternating runs)\n");
+    std::map<int, double> perRecord;
+    for (const auto& [n, turns] : std::vector<std::pair<int, int>>{{1000, 41}, {10000, 15}, {100000, 7}}) {
+        const HttpReply r = httpReply(cached(n));
+        const QByteArray& body = r.body;
+        std::vector<double> bare, ours, rowsOnly, dom;
+        for (int t = 0; t < turns; ++t) {
+            bare.push_back(millis([&] {
+                pugi::xml_document doc;
+                benchmark::DoNotOptimize(doc.load_buffer(body.constData(), static_cast<size_t>(body.size()),
+                                                         pugi::parse_default, pugi::encoding_utf8));
+            }));
+            ReplyDocument doc;
+            ours.push_back(millis([&] {
+                doc = soap::parseReply(r, QStringLiteral("invalid"));
+                benchmark::DoNotOptimize(CustomerSoap::rows(doc, QStringLiteral("Agenda")).size());
+            }));
+            rowsOnly.push_back(millis([&] { benchmark::DoNotOptimize(CustomerSoap::rows(doc, QStringLiteral("Agenda"))); }));
+            if (t < 3)
+                dom.push_back(millis([&] {
+                    QDomDocument d;
+                    benchmark::DoNotOptimize(d.setContent(body));
+                }));
+        }
+        const double b = median(bare), o = median(ours), d = median(dom);
+        perRecord[n] = o / n;
+        std::printf("%6d records (%5.1f MB): decode+parse+rows %8.2f ms = %.2fx bare pugixml parse (%.2f ms); "
+                    "rows alone %.2f ms; QDomDocument parse %.2f ms = %.2fx ours\n",
+                    n, body.size() / 1e6, o, o / b, b, median(rowsOnly), d, d / o);
     }
-    const double small = r.at("BM_Rows/1000") / 1000, large = r.at("BM_Rows/100000") / 100000;
-    if (small > 0 && large > 0)
-        std::printf("cost per record: %.0f ns at 1,000, %.0f ns at 100,000 (%.2fx)\n", small * 1e9, large * 1e9,
-                    large / small);
-    const double e1 = r.at("BM_NestedErrors/10000"), e2 = r.at("BM_NestedErrors/40000");
-    if (e1 > 0 && e2 > 0)
-        std::printf("nested Error, 4x deeper: %.2fx the time\n", e2 / e1);
-    const double d1 = r.at("BM_DistinctNames/10000"), d2 = r.at("BM_DistinctNames/40000");
-    if (d1 > 0 && d2 > 0)
-        std::printf("distinct names in one record, 4x more: %.2fx the time\n", d2 / d1);
+    std::printf("cost per record, decode+parse+rows: %.0f ns at 1,000, %.0f ns at 100,000 (%.2fx)\n",
+                perRecord[1000] * 1e6, perRecord[100000] * 1e6, perRecord[100000] / perRecord[1000]);
+
+    // Hostile replies: four times the size should take about four times as long.
+    std::vector<double> nested[2], names[2];
+    for (int t = 0; t < 7; ++t)
+        for (int i = 0; i < 2; ++i) {
+            const int n = i ? 40000 : 10000;
+            const ReplyDocument e = soap::parseReply(httpReply(nestedErrors(n)), QStringLiteral("invalid"));
+            nested[i].push_back(millis([&] {
+                benchmark::DoNotOptimize(soap::firstTextExcept(e, QStringLiteral("Error"), {QStringLiteral("0")}));
+            }));
+            const ReplyDocument d = soap::parseReply(httpReply(distinctNames(n)), QStringLiteral("invalid"));
+            names[i].push_back(millis([&] { benchmark::DoNotOptimize(CustomerSoap::rows(d, QStringLiteral("Agenda"))); }));
+        }
+    std::printf("nested Error elements, 10,000 deep: %.2f ms, 40,000 deep: %.2f ms (%.2fx)\n", median(nested[0]),
+                median(nested[1]), median(nested[1]) / median(nested[0]));
+    std::printf("one record of 10,000 distinct names: %.2f ms, of 40,000: %.2f ms (%.2fx)\n", median(names[0]),
+                median(names[1]), median(names[1]) / median(names[0]));
 }
 } // namespace
 
@@ -201,17 +236,36 @@ BENCHMARK(BM_RowsReadAll)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ParseReply)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePugixml)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QDomDocument)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NestedErrors)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DistinctNames)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedErrors)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistinctNames)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Freed memory stays with the process, as in a program that has run for a while:
+    // the figures are the readers' work, not the page faults of fresh memory, which on
+    // a virtual machine can cost more than the parse. --fresh-memory measures with
+    // the C library's defaults; --no-summary leaves out the summary.
+    bool fresh = false;
+    bool noSummary = false;
+    for (int i = 1; i < argc; ++i) {
+        fresh = fresh || std::strcmp(argv[i], "--fresh-memory") == 0;
+        noSummary = noSummary || std::strcmp(argv[i], "--no-summary") == 0;
+    }
+    if (!fresh) {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+        if (std::strcmp(argv[i], "--fresh-memory") != 0 && std::strcmp(argv[i], "--no-summary") != 0)
+            args.push_back(argv[i]);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    summary(recorder);
+    if (!noSummary)
+        summary();
     return 0;
 }

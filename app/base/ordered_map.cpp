@@ -1,5 +1,6 @@
 #include "base/ordered_map.h"
 
+#include <cstring>
 #include <unordered_map>
 
 OrderedMap::OrderedMap(std::initializer_list<Entry> entries)
@@ -107,6 +108,9 @@ char32_t decodeAt(const unsigned char* p, size_t available, size_t* length)
 std::string_view trimmedUtf8(std::string_view utf8)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto plain = [](unsigned char c) { return c > ' ' && c < 0x80; };
+    if (utf8.empty() || (plain(p[0]) && plain(p[utf8.size() - 1])))
+        return utf8;
     size_t b = 0;
     size_t e = utf8.size();
     while (b < e) {
@@ -170,10 +174,23 @@ void RowStoreBuilder::beginRow() { m_rowStarts.push_back(static_cast<quint32>(m_
 
 void RowStoreBuilder::setText(quint32 name, std::string_view utf8)
 {
-    const std::string_view t = trimmedUtf8(utf8);
+    const auto plain = [](char c) { return c > ' ' && static_cast<unsigned char>(c) < 0x80; };
+    const std::string_view t =
+        utf8.empty() || (plain(utf8.front()) && plain(utf8.back())) ? utf8 : trimmedUtf8(utf8);
+    if (t.size() > m_freeSize) {
+        // Texts go into chunks that never move, so that no text is copied twice.
+        constexpr size_t chunk = 256 * 1024;
+        const size_t size = std::max(chunk, t.size());
+        m_store->chunks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        m_free = m_store->chunks.back().get();
+        m_freeSize = size;
+    }
+    if (!t.empty())
+        std::memcpy(m_free, t.data(), t.size());
+    const RowStore::Cell cell{m_free, static_cast<quint32>(t.size()), name};
+    m_free += t.size();
+    m_freeSize -= t.size();
     const auto row = static_cast<quint32>(m_rowStarts.size()); // 1 + the current row's index
-    RowStore::Cell cell{name, static_cast<quint32>(t.size()), m_store->text.size()};
-    m_store->text.append(t);
     if (m_stamp[name] == row) {
         m_store->cells[m_cellOf[name]] = cell; // a later text of the same name wins, in the first one's place
         return;
@@ -195,6 +212,8 @@ Rows RowStoreBuilder::finish()
         out.append(Row(store, first, end - first));
     }
     m_store = std::make_shared<RowStore>();
+    m_free = nullptr;
+    m_freeSize = 0;
     m_names->index.clear();
     m_rowStarts.clear();
     m_stamp.clear();
@@ -230,7 +249,7 @@ qsizetype Row::ownIndex(const QString& key) const
 QString Row::storedText(qsizetype i) const
 {
     const RowStore::Cell& c = m_store->cells[m_first + static_cast<size_t>(i)];
-    return QString::fromUtf8(m_store->text.data() + c.offset, static_cast<qsizetype>(c.size));
+    return QString::fromUtf8(c.text, static_cast<qsizetype>(c.size));
 }
 
 std::optional<QString> Row::get(const QString& key) const

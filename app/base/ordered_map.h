@@ -58,13 +58,13 @@ Q_DECLARE_TYPEINFO(OrderedMap, Q_RELOCATABLE_TYPE);
 // and shared by its rows. Read-only once made.
 struct RowStore {
     struct Cell {
-        quint32 name;   // index into names
-        quint32 size;   // bytes of the text
-        quint64 offset; // where the text starts in `text`
+        const char* text; // UTF-8, trimmed, in one of the chunks
+        quint32 size;     // bytes of the text
+        quint32 name;     // index into names
     };
-    QList<QString> names;     // each distinct element name once
-    std::string text;         // every text, UTF-8, trimmed, one after another
-    std::vector<Cell> cells;  // the rows' entries, row after row
+    QList<QString> names;                      // each distinct element name once
+    std::vector<std::unique_ptr<char[]>> chunks; // the texts, one after another
+    std::vector<Cell> cells;                   // the rows' entries, row after row
 };
 
 // UTF-8 text without the leading and trailing white space that QString::trimmed cuts
@@ -90,6 +90,7 @@ public:
     // Sets the text of a name in the current row: appended on its first use in the row,
     // replacing the earlier text (in the same place) on a later one.
     void setText(quint32 name, std::string_view utf8);
+    void setText(quint32 name, const char* utf8) { setText(name, std::string_view(utf8)); }
     // The finished rows; the builder is empty afterwards.
     Rows finish();
 
@@ -97,6 +98,8 @@ private:
     struct Names;
     std::unique_ptr<Names> m_names;
     std::shared_ptr<RowStore> m_store;
+    char* m_free = nullptr; // the unused rest of the last chunk
+    size_t m_freeSize = 0;
     std::vector<quint32> m_rowStarts;
     std::vector<quint32> m_stamp; // per name: 1 + the row that last set it
     std::vector<quint32> m_cellOf; // per name: its cell in that row

@@ -79,24 +79,27 @@ pugi::xml_node nextInOrder(pugi::xml_node node, const pugi::xml_node& top, bool 
     return node.next_sibling();
 }
 
-// Joins the text and character-data nodes below `node` in document order. Iterative,
+// Replies are parsed with the first text of an element kept in the element itself
+// (pugixml's embedded PCDATA), which halves the nodes of the usual flat records. An
+// element's inner text is therefore its own value, then the texts below it.
+
+// Joins the texts of `node` and of the nodes below it in document order. Iterative,
 // so that a hostile, deeply nested reply cannot exhaust the stack.
 void appendInnerText(const pugi::xml_node& node, std::string& out)
 {
+    out += node.value();
     for (pugi::xml_node c = node.first_child(); c; c = nextInOrder(c, node))
-        if (isText(c))
+        if (isText(c) || c.type() == pugi::node_element)
             out += c.value();
 }
 
-// The inner text of an element, trimmed as QString::trimmed does. A leaf with a single
-// text child avoids the intermediate copy.
+// The inner text of an element, trimmed as QString::trimmed does. An element whose only
+// text is its own value avoids the intermediate copy.
 std::string_view innerText(const pugi::xml_node& node, std::string& scratch)
 {
     const pugi::xml_node first = node.first_child();
     if (!first)
-        return {};
-    if (!first.next_sibling() && isText(first))
-        return trimmedUtf8(first.value());
+        return trimmedUtf8(node.value());
     scratch.clear();
     appendInnerText(node, scratch);
     return trimmedUtf8(scratch);
@@ -312,7 +315,56 @@ bool referencesValid(const char* text, size_t size)
     return true;
 }
 
-constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_fragment;
+// As a fragment, text outside the root element is kept, where it can be seen.
+// True when a quoted run inside a tag holds a "<": where an attribute value may hold a
+// raw "<" that the parser kept. Works on the raw text of a document the parser took,
+// so no "<" stands in its character data. Quotes are taken in order; each is inside a
+// tag when, looking back, a "<" comes before a ">" (looking back no further than the
+// last quote already placed, whose place is known). A quote inside a tag opens a run
+// that the next quote of its kind closes. A comment, instruction or CDATA section that
+// holds quotes may be taken for a tag: that only sends the reply to the exact check.
+bool lessThanInQuotes(const char* text, size_t size)
+{
+    const char* end = text + size;
+    const auto find = [end](const char* from, char c) {
+        const void* hit = std::memchr(from, c, static_cast<size_t>(end - from));
+        return hit ? static_cast<const char*>(hit) : end;
+    };
+    const char* nextDouble = find(text, '"');
+    const char* nextSingle = find(text, '\'');
+    const char* known = text; // everything before is placed
+    bool knownInTag = false;  // whether `known` stands inside a tag
+    for (;;) {
+        const char* q = std::min(nextDouble, nextSingle);
+        if (q == end)
+            return false;
+        bool inTag = knownInTag;
+        for (const char* p = q; p > known;) {
+            --p;
+            if (*p == '<' || *p == '>') {
+                inTag = *p == '<';
+                break;
+            }
+        }
+        const char* after = q + 1;
+        if (inTag) {
+            const char* close = find(after, *q);
+            if (close == end || std::memchr(after, '<', static_cast<size_t>(close - after)))
+                return true;
+            after = close + 1;
+        }
+        known = after;
+        knownInTag = inTag;
+        if (nextDouble < after)
+            nextDouble = find(after, '"');
+        if (nextSingle < after)
+            nextSingle = find(after, '\'');
+    }
+}
+
+constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_fragment | pugi::parse_embed_pcdata;
+// The exact check reads references as written and every text as a node of its own.
+constexpr unsigned rawOptions = (pugi::parse_default | pugi::parse_fragment) & ~pugi::parse_escapes;
 
 // The document level holds exactly one element and no text.
 bool oneRootElement(const pugi::xml_document& doc)
@@ -328,13 +380,12 @@ bool oneRootElement(const pugi::xml_document& doc)
 }
 
 // The slow, exact check, for the rare reply whose raw text holds a suspicious "&" or
-// whose attribute values hold "<": parsed again with references left as written, every
+// a "<" in a quoted run inside a tag: parsed again with references left as written, every
 // text and attribute value must hold only valid references, and no attribute value a "<".
 bool strictlyWellFormed(const QByteArray& utf8)
 {
     pugi::xml_document raw;
-    if (!raw.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), parseOptions & ~pugi::parse_escapes,
-                         pugi::encoding_utf8))
+    if (!raw.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), rawOptions, pugi::encoding_utf8))
         return false;
     for (pugi::xml_node n = raw.first_child(); n; n = nextInOrder(n, raw)) {
         if (n.type() == pugi::node_pcdata) {
@@ -413,20 +464,15 @@ ReplyDocument parseReply(const HttpReply& reply, const QString& failureMessage)
 
     // pugixml reads leniently: it resolves only what it knows and keeps the rest, stops
     // at no "<" in an attribute value, and (as a fragment) keeps text outside the root
-    // element where it can be seen. What it does not refuse is checked here.
+    // element where it can be seen. What it does not refuse is checked here: quickly on
+    // the raw text, and exactly on the rare reply that the quick checks find suspicious.
     auto doc = std::make_shared<pugi::xml_document>();
     const pugi::xml_parse_result result =
         doc->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), parseOptions, pugi::encoding_utf8);
     if (!result || !oneRootElement(*doc))
         throw FormatError(failureMessage);
-    bool suspicious = !referencesValid(utf8.constData(), static_cast<size_t>(utf8.size()));
-    for (pugi::xml_node n = doc->document_element(); n && !suspicious; n = nextInOrder(n, *doc)) {
-        if (n.type() != pugi::node_element)
-            continue;
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-            if (std::strchr(a.value(), '<'))
-                suspicious = true; // a raw "<", or a resolved "&lt;": the exact check tells
-    }
+    const bool suspicious = !referencesValid(utf8.constData(), static_cast<size_t>(utf8.size())) ||
+                            lessThanInQuotes(utf8.constData(), static_cast<size_t>(utf8.size()));
     if (suspicious && !strictlyWellFormed(utf8))
         throw FormatError(failureMessage);
     return doc;
@@ -563,6 +609,8 @@ std::optional<QString> firstTextExcept(const ReplyDocument& doc, const QString& 
     while (n) {
         if (n.type() == pugi::node_element) {
             open.push_back({n, order++, {}});
+            if (*n.value())
+                join(open.back().text, summaryOf(n.value(), limit), limit);
             if (n.first_child()) {
                 n = n.first_child();
                 continue;
@@ -697,6 +745,22 @@ QString CustomerSoap::value(const ReplyDocument& doc, const QString& name)
     return pick ? trimmedText(pick) : QString();
 }
 
+namespace {
+// True when the two names are the same text.
+bool sameName(const char* a, const char* b) { return *a == *b && std::strcmp(a, b) == 0; }
+
+// True when the local name of `raw` is `name`.
+bool localNameIs(const char* raw, std::string_view name)
+{
+    size_t i = 0;
+    while (i < name.size() && raw[i] == name[i])
+        ++i;
+    if (i == name.size() && raw[i] == 0)
+        return localName(raw).size() == name.size(); // no prefix was cut
+    return localName(raw) == name;
+}
+} // namespace
+
 Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
 {
     pugi::xml_node root = rootOf(doc);
@@ -712,34 +776,60 @@ Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
     RowStoreBuilder builder;
     const quint32 keyName = builder.name(k);
     struct Seen {
-        std::string_view name;
+        const char* raw; // the name as written, prefix included
         quint32 index;
     };
     std::vector<Seen> previous, current;
     std::string scratch;
 
-    for (pugi::xml_node node = root.first_child(); node; node = nextInOrder(node, root)) {
-        if (node.type() != pugi::node_element || localName(node.name()) != k || hasChildElement(node))
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.type() != pugi::node_element || !localNameIs(node.name(), k) || hasChildElement(node)) {
+            node = nextInOrder(node, root);
             continue;
+        }
         builder.beginRow();
-        builder.setText(keyName, innerText(node, scratch));
+        scratch.clear();
+        appendInnerText(node, scratch);
+        builder.setText(keyName, scratch);
         current.clear();
-        for (pugi::xml_node s = node.next_sibling(); s; s = s.next_sibling()) {
+        bool nested = false; // a sibling with children, below which records may stand
+        pugi::xml_node last = node;
+        pugi::xml_node s = node.next_sibling();
+        for (; s; last = s, s = s.next_sibling()) {
             if (s.type() != pugi::node_element)
                 continue;
-            const std::string_view n = localName(s.name());
-            if (n == k)
-                break; // the next record, or an element of the key's name that starts none
-            if (hasChildElement(s))
-                continue;
+            const char* raw = s.name();
             const size_t position = current.size();
-            const quint32 index = position < previous.size() && previous[position].name == n
+            const quint32 index = position < previous.size() && sameName(previous[position].raw, raw)
                                       ? previous[position].index
-                                      : builder.name(n);
-            current.push_back({n, index});
-            builder.setText(index, innerText(s, scratch));
+                                      : builder.name(localName(raw));
+            if (index == keyName)
+                break; // the next record, or an element of the key's name that starts none
+            const pugi::xml_node child = s.first_child();
+            if (!child) { // the usual field: its text, if any, is its own value
+                current.push_back({raw, index});
+                builder.setText(index, s.value());
+                continue;
+            }
+            if (hasChildElement(s)) {
+                nested = true;
+                continue;
+            }
+            current.push_back({raw, index});
+            scratch.clear();
+            appendInnerText(s, scratch);
+            builder.setText(index, scratch);
         }
         previous.swap(current);
+        // Go on at the element that ended the record, or after the last sibling, unless
+        // a sibling has children to look into.
+        if (nested)
+            node = nextInOrder(node, root);
+        else if (s)
+            node = s;
+        else
+            node = nextInOrder(last, root, false);
     }
     return builder.finish();
 }

@@ -72,6 +72,8 @@ private Q_SLOTS:
         QTest::newRow("raw U+0001") << QByteArray("<Name>a\x01</Name>") << refused;
         QTest::newRow("raw U+FFFF") << QByteArray("<Name>\xEF\xBF\xBF</Name>") << refused;
         QTest::newRow("< in attribute") << QByteArray("<Name a=\"x<y\">v</Name>") << refused;
+        QTest::newRow("< in the second attribute after a >") << QByteArray("<Name a=\"x>y\" b='<'>v</Name>") << refused;
+        QTest::newRow("< after a quote of the other kind") << QByteArray("<Name a='\"' b=\"<\">v</Name>") << refused;
         QTest::newRow("& in attribute") << QByteArray("<Name a=\"x&y\">v</Name>") << refused;
         QTest::newRow("undefined entity in attribute") << QByteArray("<Name a=\"&eacute;\">v</Name>") << refused;
 
@@ -81,6 +83,10 @@ private Q_SLOTS:
         QTest::newRow("escaped < in attribute") << QByteArray("<Name a=\"x&lt;y\">v</Name>") << "v";
         QTest::newRow("& in CDATA") << QByteArray("<Name><![CDATA[a & b &#0;]]></Name>") << "a & b &#0;";
         QTest::newRow("& in a comment") << QByteArray("<!-- a & b --><Name>v</Name>") << "v";
+        QTest::newRow("quotes and > in text") << QByteArray("<Name>it's \"a > b\" '</Name><x a=\"1\"/>")
+                                              << "it's \"a > b\" '";
+        QTest::newRow("quotes and < in a comment") << QByteArray("<!-- a=\"<\" --><Name a='&gt;'>v</Name>") << "v";
+        QTest::newRow("quotes and < in CDATA") << QByteArray("<Name><![CDATA[\"<\"]]></Name>") << "\"<\"";
         QTest::newRow("C1 control") << QByteArray("<Name>\xC2\x85v</Name>") << "v";
     }
     void wellFormedness()
