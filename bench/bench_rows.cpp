@@ -3,7 +3,7 @@
 // of the same bytes; then two hostile replies at two sizes each, which must cost in
 // proportion to their size. After the runs a summary prints the ratios that matter:
 // decode + parse + rows against the bare parse, the cost per record at 1,000 and at
-// 100,000, and what QDomDocument takes. `--benchmark_filter=-` skips to the summary.
+// 100,000, and what QDomDocument takes. `--benchmark_filter=Summary` runs it alone.
 #include "service/soap_client.h"
 
 #include <QDomDocument>
@@ -159,6 +159,18 @@ void BM_DistinctNames(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * body.size());
 }
 
+// Freed memory stays with the process while the benchmark runs, as in a program that
+// has run for a while: the figures are the readers' work, not the page faults of fresh
+// memory, which on a virtual machine can cost more than the parse itself. With
+// FRETORA_BENCH_FRESH_MEMORY=1 in the environment the C library's defaults apply.
+const bool keptMemory = [] {
+    if (qEnvironmentVariableIntValue("FRETORA_BENCH_FRESH_MEMORY"))
+        return false;
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    return true;
+}();
+
 // Milliseconds of one run of f.
 template <typename F>
 double millis(F&& f)
@@ -178,8 +190,8 @@ double median(std::vector<double> v)
 // machine shared with other work slows both alike; medians of several turns.
 void summary()
 {
-    std::printf("\nSummary (medians of alternating runs)\n");
-    std::map<int, double> perRecord;
+    std::printf("\nSummary (medians of alternating runs%s)\n", keptMemory ? "" : ", fresh memory");
+    std::map<int, double> perRecord, barePerRecord;
     for (const auto& [n, turns] : std::vector<std::pair<int, int>>{{1000, 41}, {10000, 15}, {100000, 7}}) {
         const HttpReply r = httpReply(cached(n));
         const QByteArray& body = r.body;
@@ -204,12 +216,15 @@ void summary()
         }
         const double b = median(bare), o = median(ours), d = median(dom);
         perRecord[n] = o / n;
+        barePerRecord[n] = b / n;
         std::printf("%6d records (%5.1f MB): decode+parse+rows %8.2f ms = %.2fx bare pugixml parse (%.2f ms); "
                     "rows alone %.2f ms; QDomDocument parse %.2f ms = %.2fx ours\n",
                     n, body.size() / 1e6, o, o / b, b, median(rowsOnly), d, d / o);
     }
-    std::printf("cost per record, decode+parse+rows: %.0f ns at 1,000, %.0f ns at 100,000 (%.2fx)\n",
-                perRecord[1000] * 1e6, perRecord[100000] * 1e6, perRecord[100000] / perRecord[1000]);
+    std::printf("cost per record, decode+parse+rows: %.0f ns at 1,000, %.0f ns at 100,000 (%.2fx); "
+                "bare parse: %.0f ns, %.0f ns (%.2fx)\n",
+                perRecord[1000] * 1e6, perRecord[100000] * 1e6, perRecord[100000] / perRecord[1000],
+                barePerRecord[1000] * 1e6, barePerRecord[100000] * 1e6, barePerRecord[100000] / barePerRecord[1000]);
 
     // Hostile replies: four times the size should take about four times as long.
     std::vector<double> nested[2], names[2];
@@ -228,6 +243,13 @@ void summary()
     std::printf("one record of 10,000 distinct names: %.2f ms, of 40,000: %.2f ms (%.2fx)\n", median(names[0]),
                 median(names[1]), median(names[1]) / median(names[0]));
 }
+// The summary, run once after the others (alone with --benchmark_filter=Summary).
+void BM_Summary(benchmark::State& state)
+{
+    for (auto _ : state)
+        summary();
+}
+
 } // namespace
 
 BENCHMARK(BM_Rows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -238,34 +260,6 @@ BENCHMARK(BM_BarePugixml)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 BENCHMARK(BM_QDomDocument)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestedErrors)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DistinctNames)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Summary)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    // Freed memory stays with the process, as in a program that has run for a while:
-    // the figures are the readers' work, not the page faults of fresh memory, which on
-    // a virtual machine can cost more than the parse. --fresh-memory measures with
-    // the C library's defaults; --no-summary leaves out the summary.
-    bool fresh = false;
-    bool noSummary = false;
-    for (int i = 1; i < argc; ++i) {
-        fresh = fresh || std::strcmp(argv[i], "--fresh-memory") == 0;
-        noSummary = noSummary || std::strcmp(argv[i], "--no-summary") == 0;
-    }
-    if (!fresh) {
-        mallopt(M_MMAP_MAX, 0);
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    }
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i)
-        if (std::strcmp(argv[i], "--fresh-memory") != 0 && std::strcmp(argv[i], "--no-summary") != 0)
-            args.push_back(argv[i]);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!noSummary)
-        summary();
-    return 0;
-}
+BENCHMARK_MAIN();

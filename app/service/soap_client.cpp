@@ -797,9 +797,9 @@ Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
         pugi::xml_node last = node;
         pugi::xml_node s = node.next_sibling();
         for (; s; last = s, s = s.next_sibling()) {
-            if (s.type() != pugi::node_element)
-                continue;
             const char* raw = s.name();
+            if (!*raw)
+                continue; // text: of the nodes kept here, only elements have names
             const size_t position = current.size();
             const quint32 index = position < previous.size() && sameName(previous[position].raw, raw)
                                       ? previous[position].index
