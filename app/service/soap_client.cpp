@@ -796,10 +796,13 @@ Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
         bool nested = false; // a sibling with children, below which records may stand
         pugi::xml_node last = node;
         pugi::xml_node s = node.next_sibling();
-        for (; s; last = s, s = s.next_sibling()) {
+        for (;; last = s, s = s.next_sibling()) {
             const char* raw = s.name();
-            if (!*raw)
-                continue; // text: of the nodes kept here, only elements have names
+            if (!*raw) { // text or the end: of the nodes kept here, only elements have names
+                if (s.type() == pugi::node_null)
+                    break;
+                continue;
+            }
             const size_t position = current.size();
             const quint32 index = position < previous.size() && sameName(previous[position].raw, raw)
                                       ? previous[position].index
