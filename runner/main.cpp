@@ -1,4 +1,6 @@
 // fretora: the main window and the host of the logic library data/app.so.
+#include "first_paint.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -52,6 +54,7 @@ int main(int argc, char** argv)
     windows_shell::followSystemTitleBarTheme(&window);
 #endif
     window.show();
+    reportFirstPaint(&window);
     const int code = app.exec();
     return code == 0 ? 0 : 1;
 }
