@@ -2,7 +2,6 @@
 #include "first_paint.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QLibrary>
 #include <QMainWindow>
@@ -18,13 +17,11 @@ using Entry = int (*)(QMainWindow*, int, char**);
 
 int main(int argc, char** argv)
 {
-    const qint64 started = QDateTime::currentMSecsSinceEpoch();
 #ifdef Q_OS_WIN
     windows_shell::attachConsole();
     windows_shell::ComApartment com;
 #endif
     QApplication app(argc, argv);
-    app.setProperty("fretora.startMs", started);
     QApplication::setApplicationName(QStringLiteral("Fretora"));
     QApplication::setOrganizationName(QStringLiteral("Fretora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Fretora"));
