@@ -21,14 +21,17 @@ qint64 nowUs()
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// Processor time used by the process so far (user and system), in ms; -1 when unknown.
-double processorMs()
+// Processor time (user and system) in ms used so far by the whole process, or by the
+// calling thread alone; -1 when unknown.
+double processorMs(bool thisThreadOnly)
 {
 #ifdef Q_OS_LINUX
     rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) == 0)
+    if (getrusage(thisThreadOnly ? RUSAGE_THREAD : RUSAGE_SELF, &usage) == 0)
         return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
                + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+#else
+    Q_UNUSED(thisThreadOnly);
 #endif
     return -1;
 }
@@ -75,8 +78,8 @@ protected:
             return false;
         watched->removeEventFilter(this);
         watched->event(event);
-        std::fprintf(stderr, "first-paint %.1f ms (processor %.1f ms)\n",
-                     m_startUs < 0 ? -1.0 : (nowUs() - m_startUs) / 1000.0, processorMs());
+        std::fprintf(stderr, "first-paint %.1f ms (processor %.1f ms, interface thread %.1f ms)\n",
+                     m_startUs < 0 ? -1.0 : (nowUs() - m_startUs) / 1000.0, processorMs(false), processorMs(true));
         std::fflush(stderr);
         if (m_quit)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);

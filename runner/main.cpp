@@ -1,5 +1,6 @@
 // fretora: the main window and the host of the logic library data/app.so.
 #include "first_paint.h"
+#include "font_warmup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,7 +22,9 @@ int main(int argc, char** argv)
     windows_shell::attachConsole();
     windows_shell::ComApartment com;
 #endif
+    FontWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.applicationReady();
     QApplication::setApplicationName(QStringLiteral("Fretora"));
     QApplication::setOrganizationName(QStringLiteral("Fretora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Fretora"));
@@ -34,7 +37,9 @@ int main(int argc, char** argv)
     window.resize(1280, 720);
 
     QLibrary logic(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so")));
-    if (!logic.load()) {
+    const bool loaded = logic.load();
+    fonts.wait(); // before any way out: the helper uses the QApplication
+    if (!loaded) {
         std::fprintf(stderr, "fretora: cannot load the logic library: %s\n", qPrintable(logic.errorString()));
         return 1;
     }
