@@ -1,11 +1,13 @@
 // fretora: the main window and the host of the logic library data/app.so.
 #include "first_paint.h"
-#include "font_warmup.h"
+#include "warm_up.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLibrary>
 #include <QMainWindow>
+#include <QPixmap>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -22,13 +24,12 @@ int main(int argc, char** argv)
     windows_shell::attachConsole();
     windows_shell::ComApartment com;
 #endif
-    FontWarmUp fonts;
+    WarmUp warmUp(QStringLiteral(":/runner/fretora.png"));
     QApplication app(argc, argv);
-    fonts.applicationReady();
+    warmUp.applicationReady();
     QApplication::setApplicationName(QStringLiteral("Fretora"));
     QApplication::setOrganizationName(QStringLiteral("Fretora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Fretora"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/runner/fretora.png")));
 
     // Logical pixels: Qt scales them for the monitor's DPI.
     QMainWindow window;
@@ -38,7 +39,8 @@ int main(int argc, char** argv)
 
     QLibrary logic(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so")));
     const bool loaded = logic.load();
-    fonts.wait(); // before any way out: the helper uses the QApplication
+    // Before any way out: the helper uses the QApplication.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(warmUp.wait())));
     if (!loaded) {
         std::fprintf(stderr, "fretora: cannot load the logic library: %s\n", qPrintable(logic.errorString()));
         return 1;
