@@ -31,7 +31,7 @@ export FRETORA_TEST_ENDPOINT="$(value test-endpoint)"
 export FRETORA_SETTINGS_DIR="$work/settings"
 
 # Signs in through the login page; the driver closes the window once the shell shows.
-FRETORA_DRIVE="signin:silva:demo7" LD_PRELOAD="$driver" timeout 120 "$build/fretora" >"$work/run.log" 2>&1
+timeout 120 env FRETORA_DRIVE="signin:silva:demo7" LD_PRELOAD="$driver" "$build/fretora" >"$work/run.log" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "fretora exited $code: $(cat "$work/run.log")"
 grep -q '^shell-shown' "$work/run.log" || fail "the shell was not shown: $(cat "$work/run.log")"
