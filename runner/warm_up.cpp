@@ -15,7 +15,9 @@ WarmUp::WarmUp(QString iconPath)
 #endif
         if (!application.get())
             return;
+#if defined(FRETORA_FONTCONFIG)
         QFontDatabase::families();
+#endif
         m_icon = QImage(iconPath);
     });
 }

@@ -9,9 +9,9 @@
 // thread makes the application object, the window and loads the logic library:
 //   1. at once: fontconfig's configuration (on Linux; tens of configuration files and
 //      the font caches, the longest single step before the first frame);
-//   2. once applicationReady() is called: Qt's font database (it locks itself for
-//      every caller, so the interface thread later finds it filled), then the window
-//      icon's picture (QImage is safe to read on any thread).
+//   2. once applicationReady() is called: Qt's font database (on Linux; it locks
+//      itself for every caller, so the interface thread later finds it filled), then
+//      the window icon's picture (QImage is safe to read on any thread).
 // wait() returns the picture once the helper has ended; call it before the logic lays
 // out text, and before any way out of main (the helper uses the QApplication).
 class WarmUp {
