@@ -159,7 +159,7 @@ void App::rebuild()
                 guarded(this, &App::changeLanguage),
                 guarded(this, &App::startTest),
             };
-            setContent(new Login(std::move(callbacks), m_loginCounter > 0, tag));
+            setContent(new Login(std::move(callbacks), m_loginCounter > 0, tag, m_host));
         }
     } else if (!m_shellSession || *m_shellSession != *m_session) {
         auto* shell = qobject_cast<PartnerShell*>(m_content.data());

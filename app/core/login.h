@@ -38,7 +38,6 @@ public:
     QCoro::Task<void> biometricLogin();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -78,6 +77,3 @@ private:
     AsyncAction m_signIn{this, [this] { refresh(); }}; // busy: the three buttons are disabled
     AsyncAction m_biometricPrompt{this};
 };
-
-// Milliseconds since the process started (for the first-paint report).
-qint64 millisecondsSinceProcessStart();
