@@ -26,7 +26,7 @@ constexpr Entry entries[] = {
     {"Save", {"Guardar", "Gardar", "Gorde", "Sábháil", "Spara", "Lagre"}},
     {"&Save", {"&Guardar", "&Gardar", "&Gorde", "&Sábháil", "&Spara", "&Lagre"}},
     {"Apply", {"Aplicar", "Aplicar", "Aplikatu", "Cuir i bhfeidhm", "Verkställ", "Bruk"}},
-    {"Reset", {"Repor", "Restabelecer", "Berrezarri", "Athshocraigh", "Återställ", "Tilbakestill"}},
+    {"Reset", {"Repor", "Restablecer", "Berrezarri", "Athshocraigh", "Återställ", "Tilbakestill"}},
     {"Help", {"Ajuda", "Axuda", "Laguntza", "Cabhair", "Hjälp", "Hjelp"}},
     {"Discard", {"Descartar", "Descartar", "Baztertu", "Cuileáil", "Förkasta", "Forkast"}},
     {"&Yes", {"&Sim", "&Si", "&Bai", "&Tá", "&Ja", "&Ja"}},
