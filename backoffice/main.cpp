@@ -91,9 +91,9 @@ int main(int argc, char** argv)
                                 QStringLiteral("Folder for the localhost certificate (default: a temporary folder)."),
                                 QStringLiteral("dir"));
     QCommandLineOption faultOpt(QStringLiteral("fault"),
-                                QStringLiteral("Inject a failure: ACTION=KIND[:ARG], KIND one of fault, http500, "
-                                               "status, malformed, error, delay, hang, charset. Repeatable."),
-                                QStringLiteral("spec"));
+                                QStringLiteral("Inject a failure by a rule ACTION=KIND[:ARG], KIND one of fault, "
+                                               "http500, status, malformed, error, delay, hang, charset. Repeatable."),
+                                QStringLiteral("rule"));
     QCommandLineOption quietOpt(QStringLiteral("quiet"), QStringLiteral("Print only the addresses."));
     parser.addOptions({hostOpt, portOpt, filesOpt, stateOpt, faultOpt, quietOpt});
     parser.process(app);
@@ -111,10 +111,10 @@ int main(int argc, char** argv)
         fail(QStringLiteral("invalid port"));
 
     State state(QDate::currentDate());
-    for (const QString& spec : parser.values(faultOpt)) {
-        const auto f = parseFault(spec);
+    for (const QString& rule : parser.values(faultOpt)) {
+        const auto f = parseFault(rule);
         if (!f)
-            fail(QStringLiteral("invalid --fault ") + spec);
+            fail(QStringLiteral("invalid --fault rule ") + rule);
         state.setFault(f->first, f->second);
     }
 

@@ -107,7 +107,7 @@ void SoapServer::control(const QHttpServerRequest& request, QTcpSocket* socket)
         for (const QString& l : lines) {
             const auto f = parseFault(l.trimmed());
             if (!f) {
-                send(r, "bad fault: " + l.toUtf8() + "\n", "text/plain", 400);
+                send(r, "bad fault rule: " + l.toUtf8() + "\n", "text/plain", 400);
                 return;
             }
             parsed.append(*f);

@@ -10,11 +10,11 @@ std::optional<std::pair<QString, Fault>> parseFault(const QString& text)
     if (eq <= 0)
         return std::nullopt;
     const QString action = text.left(eq).trimmed();
-    const QString spec = text.mid(eq + 1).trimmed();
-    const qsizetype colon = spec.indexOf(QLatin1Char(':'));
+    const QString answer = text.mid(eq + 1).trimmed();
+    const qsizetype colon = answer.indexOf(QLatin1Char(':'));
     Fault f;
-    f.kind = (colon < 0 ? spec : spec.left(colon)).trimmed().toLower();
-    f.arg = colon < 0 ? QString() : spec.mid(colon + 1);
+    f.kind = (colon < 0 ? answer : answer.left(colon)).trimmed().toLower();
+    f.arg = colon < 0 ? QString() : answer.mid(colon + 1);
     static const QStringList kinds = {QStringLiteral("fault"),   QStringLiteral("http500"), QStringLiteral("status"),
                                       QStringLiteral("malformed"), QStringLiteral("error"), QStringLiteral("delay"),
                                       QStringLiteral("hang"),    QStringLiteral("charset")};

@@ -28,7 +28,7 @@ QString ProgramConfig::defaultServerText() const
 {
     const bool plain = productionEndpoint.scheme() == QLatin1String("https") && productionEndpoint.port() == -1 &&
                        productionEndpoint.path() == QLatin1String("/service.asmx");
-    return plain ? productionEndpoint.host() : productionEndpoint.toString();
+    return plain ? productionEndpoint.host() : productionEndpoint.toString(QUrl::FullyEncoded);
 }
 
 ProgramConfig ProgramConfig::defaults()

@@ -61,44 +61,65 @@ bool get() { return g_testMode; }
 void set(bool on) { g_testMode = on; }
 } // namespace TestMode
 
+namespace {
+// The stored form of an endpoint: every character that needs it percent-encoded, so
+// that `parse` reads back the same URI (a decoded space or "%" would not parse, or
+// would parse to another path).
+QString storedText(const QUrl& uri) { return uri.toString(QUrl::FullyEncoded); }
+
+bool parses(const Config& c)
+{
+    try {
+        (void)c.uri();
+        return true;
+    } catch (const FormatError&) {
+        return false;
+    }
+}
+} // namespace
+
 QCoro::Task<Config> Config::load()
 {
     Preferences& prefs = Platform::preferences();
     const ProgramConfig& program = ProgramConfig::get();
 
-    std::optional<QString> stored = prefs.text(QStringLiteral("api"));
+    std::optional<QString> stored = prefs.text(PreferenceKey::api);
     if (!stored)
-        stored = prefs.text(QStringLiteral("server"));
+        stored = prefs.text(PreferenceKey::server);
     if (stored) {
         bool isTest = false;
         try {
-            isTest = ApiEndpoint::parse(*stored).toString() == program.testEndpoint.toString();
+            isTest = storedText(ApiEndpoint::parse(*stored)) == storedText(program.testEndpoint);
         } catch (const FormatError&) {
         }
         if (isTest) {
-            const QString production = program.productionEndpoint.toString();
-            prefs.setText(QStringLiteral("api"), production);
-            prefs.setText(QStringLiteral("server"), production);
+            const QString production = storedText(program.productionEndpoint);
+            prefs.setText(PreferenceKey::api, production);
+            prefs.setText(PreferenceKey::server, production);
         }
     }
 
     Config c;
-    c.description = prefs.text(QStringLiteral("desc")).value_or(QStringLiteral("Fretora"));
-    c.server = prefs.text(QStringLiteral("api"))
-                   .value_or(prefs.text(QStringLiteral("server")).value_or(program.defaultServerText()));
-    c.https = prefs.boolean(QStringLiteral("https")).value_or(true);
-    c.language = prefs.text(QStringLiteral("lang")).value_or(QStringLiteral("pt-PT"));
-    c.biometric = prefs.boolean(QStringLiteral("biometric")).value_or(true);
-    c.biometricAutomatic = prefs.boolean(QStringLiteral("biometricAutomatic")).value_or(false);
-    c.updates = prefs.boolean(QStringLiteral("updates")).value_or(true);
+    c.description = prefs.text(PreferenceKey::desc).value_or(QStringLiteral("Fretora"));
+    const std::optional<QString> api = prefs.text(PreferenceKey::api);
+    const std::optional<QString> server = prefs.text(PreferenceKey::server);
+    c.server = api ? *api : server.value_or(program.defaultServerText());
+    c.https = prefs.boolean(PreferenceKey::https).value_or(true);
+    c.language = prefs.text(PreferenceKey::lang).value_or(QStringLiteral("pt-PT"));
+    c.biometric = prefs.boolean(PreferenceKey::biometric).value_or(true);
+    c.biometricAutomatic = prefs.boolean(PreferenceKey::biometricAutomatic).value_or(false);
+    c.updates = prefs.boolean(PreferenceKey::updates).value_or(true);
 
     // A stored server text that no longer forms an endpoint would lock the user out
-    // for good (the settings screen cannot edit it): fall back to production.
-    try {
-        (void)c.uri();
-    } catch (const FormatError&) {
-        c.server = program.defaultServerText();
-        c.https = true;
+    // for good (the settings screen cannot edit it). Earlier versions wrote `api`
+    // percent-decoded ("https://h/my ws/service.asmx"), which does not parse, while
+    // `server` kept the user's own text: take that, and production when neither parses.
+    if (!parses(c)) {
+        c.server = server.value_or(QString());
+        if (!parses(c)) {
+            c.server = program.defaultServerText();
+            c.https = true;
+        }
     }
 
     if (!TestMode::get())
@@ -122,15 +143,24 @@ QCoro::Task<void> Config::save() const
         co_await Platform::secrets().remove(passwordKey);
 
     Preferences& prefs = Platform::preferences();
-    prefs.setText(QStringLiteral("desc"), description);
-    prefs.setText(QStringLiteral("server"), server);
-    prefs.setText(QStringLiteral("api"), u.toString());
-    prefs.setBoolean(QStringLiteral("https"), https);
-    prefs.setText(QStringLiteral("lang"), language);
-    prefs.setBoolean(QStringLiteral("biometric"), biometric);
-    prefs.setBoolean(QStringLiteral("biometricAutomatic"), biometricAutomatic);
-    prefs.setBoolean(QStringLiteral("updates"), updates);
+    prefs.setText(PreferenceKey::desc, description);
+    prefs.setText(PreferenceKey::server, server);
+    prefs.setText(PreferenceKey::api, storedText(u));
+    prefs.setBoolean(PreferenceKey::https, https);
+    prefs.setText(PreferenceKey::lang, language);
+    prefs.setBoolean(PreferenceKey::biometric, biometric);
+    prefs.setBoolean(PreferenceKey::biometricAutomatic, biometricAutomatic);
+    prefs.setBoolean(PreferenceKey::updates, updates);
 
     if (!TestMode::get())
         ApiEndpoint::set(u);
+}
+
+QString Config::lastUser() { return Platform::preferences().text(PreferenceKey::user).value_or(QString()); }
+
+void Config::rememberUser(const QString& loginName) { Platform::preferences().setText(PreferenceKey::user, loginName); }
+
+void Config::storeLanguage(const QString& languageTag)
+{
+    Platform::preferences().setText(PreferenceKey::lang, languageTag);
 }

@@ -32,6 +32,20 @@ bool get();
 void set(bool on);
 } // namespace TestMode
 
+// The keys of the per-user preferences store. Screens do not name keys themselves:
+// they go through `Config` (load, save, lastUser, rememberUser, storeLanguage).
+namespace PreferenceKey {
+inline const QString api = QStringLiteral("api");       // text: the endpoint URI, fully encoded
+inline const QString server = QStringLiteral("server"); // text: the server text as the user gave it
+inline const QString desc = QStringLiteral("desc");
+inline const QString https = QStringLiteral("https");
+inline const QString lang = QStringLiteral("lang");
+inline const QString biometric = QStringLiteral("biometric");
+inline const QString biometricAutomatic = QStringLiteral("biometricAutomatic");
+inline const QString updates = QStringLiteral("updates");
+inline const QString user = QStringLiteral("user"); // the login name of the last ordinary sign-in
+} // namespace PreferenceKey
+
 // The user's settings, read from and written to the preferences store.
 struct Config {
     QString description = QStringLiteral("Fretora");
@@ -51,6 +65,15 @@ struct Config {
     static QCoro::Task<std::optional<Config>> tryLoad();
     // Stores the settings; FormatError "API" and nothing stored when the server is unusable.
     QCoro::Task<void> save() const;
+
+    // The single values that screens read or write outside a whole record. Failures of
+    // the store propagate (StateError).
+    // The login name of the last successful ordinary sign-in ("" when none).
+    static QString lastUser();
+    // Stores the login name after a successful ordinary sign-in.
+    static void rememberUser(const QString& loginName);
+    // Stores the interface language at once (the settings page's language chooser).
+    static void storeLanguage(const QString& languageTag);
 
     bool operator==(const Config&) const = default;
 };

@@ -3,13 +3,14 @@
 #include "base/program_config.h"
 #include "base/errors.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QThread>
 #include <QTimer>
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
@@ -21,17 +22,54 @@ std::function<std::shared_ptr<HttpClient>()>& contextFactory()
     return f;
 }
 
-// The extra trusted certificates named by the configuration, read once per file name.
-QList<QSslCertificate> extraCertificates()
+// The program's one manager and the TLS settings its connections were opened with.
+struct SharedNetwork {
+    QNetworkAccessManager manager;
+    bool tlsMade = false;
+    QString trustedFrom; // the caCertificates file `tls` was made from
+    QSslConfiguration tls;
+};
+SharedNetwork* g_network = nullptr;
+
+void destroyNetwork()
 {
-    static QString loadedFrom;
-    static QList<QSslCertificate> certs;
-    const QString path = ProgramConfig::get().caCertificates;
-    if (path != loadedFrom) {
-        loadedFrom = path;
-        certs = path.isEmpty() ? QList<QSslCertificate>{} : QSslCertificate::fromPath(path, QSsl::Pem);
+    delete g_network;
+    g_network = nullptr;
+}
+
+SharedNetwork& network()
+{
+    if (!g_network) {
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread())
+            throw StateError(QStringLiteral("HTTP requests are sent from the interface thread only."));
+        g_network = new SharedNetwork;
+        // Runs at the start of the application object's destructor, so the manager and
+        // its connections go while the event dispatcher and the application still exist.
+        qAddPostRoutine(destroyNetwork);
     }
-    return certs;
+    return *g_network;
+}
+
+// Peer verification on, with the system's certificates plus the extra trusted ones the
+// configuration names. A cached connection keeps the TLS settings it was opened with,
+// so when the extra certificates change, the open connections are dropped.
+QSslConfiguration tlsConfiguration(SharedNetwork& net)
+{
+    const QString path = ProgramConfig::get().caCertificates;
+    if (!net.tlsMade || path != net.trustedFrom) {
+        if (net.tlsMade)
+            net.manager.clearConnectionCache();
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        if (!path.isEmpty())
+            ssl.setCaCertificates(QSslConfiguration::systemCaCertificates() +
+                                  QSslCertificate::fromPath(path, QSsl::Pem));
+        net.tls = ssl;
+        net.trustedFrom = path;
+        net.tlsMade = true;
+    }
+    return net.tls;
 }
 } // namespace
 
@@ -56,12 +94,11 @@ void HttpClient::setContextFactory(std::function<std::shared_ptr<HttpClient>()> 
     contextFactory() = std::move(factory);
 }
 
-NetworkHttpClient::NetworkHttpClient(std::chrono::milliseconds limit)
-    : m_limit(limit), m_manager(std::make_unique<QNetworkAccessManager>())
-{
-}
+NetworkHttpClient::NetworkHttpClient(std::chrono::milliseconds limit) : m_limit(limit) {}
 
 NetworkHttpClient::~NetworkHttpClient() = default;
+
+QNetworkAccessManager& NetworkHttpClient::manager() { return network().manager; }
 
 QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QByteArray body)
 {
@@ -73,17 +110,20 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    if (url.scheme() == QLatin1String("https")) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        const auto extra = extraCertificates();
-        if (!extra.isEmpty())
-            ssl.addCaCertificates(extra);
-        request.setSslConfiguration(ssl);
-    }
+    SharedNetwork& net = network();
+    if (url.scheme() == QLatin1String("https"))
+        request.setSslConfiguration(tlsConfiguration(net));
 
-    QNetworkReply* raw = m_manager->post(request, body);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(raw, [](QNetworkReply* r) { r->deleteLater(); });
+    QNetworkReply* raw = net.manager.post(request, body);
+    // The reply is the manager's child; the guard notices when the manager took it along.
+    struct Release {
+        QPointer<QNetworkReply> reply;
+        ~Release()
+        {
+            if (reply)
+                reply->deleteLater();
+        }
+    } release{raw};
 
     bool timedOut = false;
     bool tooLarge = false;

@@ -29,7 +29,8 @@ public:
     virtual QCoro::Task<HttpReply> post(QUrl url, HttpHeaders headers, QByteArray body) = 0;
 
     // The client of the current execution context: tests and the demo replace the
-    // factory; by default every call makes a new NetworkHttpClient with the 30 s limit.
+    // factory; by default every call makes a new NetworkHttpClient with the 30 s limit
+    // (a light object: every NetworkHttpClient sends through the one shared manager).
     static std::shared_ptr<HttpClient> contextClient();
     static void setContextFactory(std::function<std::shared_ptr<HttpClient>()> factory);
 };
@@ -37,7 +38,9 @@ public:
 class QNetworkAccessManager;
 
 // HttpClient over QNetworkAccessManager. TLS peer verification is always on; extra
-// trusted certificates can be named by the configuration (caCertificates).
+// trusted certificates can be named by the configuration (caCertificates). Every
+// instance sends through the program's one manager, so connections (and their TLS
+// sessions) are reused from call to call; an instance only holds its time limit.
 class NetworkHttpClient : public HttpClient {
 public:
     static constexpr std::chrono::milliseconds defaultLimit{30000};
@@ -47,7 +50,11 @@ public:
     ~NetworkHttpClient() override;
     QCoro::Task<HttpReply> post(QUrl url, HttpHeaders headers, QByteArray body) override;
 
+    // The program's one manager: made on first use, on the interface thread, once the
+    // application object exists (StateError otherwise); destroyed among the
+    // application object's clean-up routines, while that object still exists.
+    static QNetworkAccessManager& manager();
+
 private:
     std::chrono::milliseconds m_limit;
-    std::unique_ptr<QNetworkAccessManager> m_manager;
 };

@@ -30,7 +30,7 @@ public:
     virtual QCoro::Task<QUrl> invoice(QString freight, QString entityType);
     virtual QCoro::Task<std::pair<QString, Rows>> documents(QString freight, QString entityType);
     virtual QCoro::Task<void> cancel(QString request);
-    // `fields` are the Save elements after Language, in order (Part of the request form).
+    // `fields` are the Save elements after Language, in the order the request form fills them.
     virtual QCoro::Task<QString> save(Params fields);
 
     const Session& session() const { return m_session; }

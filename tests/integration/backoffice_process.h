@@ -80,7 +80,8 @@ public:
         u.setPath(control.path() + QLatin1Char('/') + what);
         return post(u, body, {}).status == 200;
     }
-    bool inject(const QByteArray& spec) { return controlPost(QStringLiteral("fault"), spec); }
+    // Adds a fault rule ("ACTION=KIND[:ARG]") to the running back office.
+    bool inject(const QByteArray& rule) { return controlPost(QStringLiteral("fault"), rule); }
 
     RawReply post(const QUrl& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
                   int limitMs = 60000)

@@ -200,7 +200,7 @@ private Q_SLOTS:
 
     void injectedFailuresOnTheWire_data()
     {
-        QTest::addColumn<QByteArray>("spec");
+        QTest::addColumn<QByteArray>("rule");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("wellFormed");
         QTest::addColumn<QString>("fault");
@@ -216,12 +216,12 @@ private Q_SLOTS:
 
     void injectedFailuresOnTheWire()
     {
-        QFETCH(QByteArray, spec);
+        QFETCH(QByteArray, rule);
         QFETCH(int, status);
         QFETCH(bool, wellFormed);
         QFETCH(QString, fault);
         QFETCH(QString, error);
-        QVERIFY(m_server.inject(spec));
+        QVERIFY(m_server.inject(rule));
         const RawReply r = soap(loginEnvelope());
         QCOMPARE(r.status, status);
         QCOMPARE(parses(r.body), wellFormed);

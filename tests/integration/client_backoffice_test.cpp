@@ -39,6 +39,8 @@ QString describe(const std::exception_ptr& error)
         return QStringLiteral("PartnerAccessDenied");
     } catch (const TimeoutError&) {
         return QStringLiteral("TimeoutError");
+    } catch (const TransportError&) {
+        return QStringLiteral("TransportError");
     } catch (const GeneralError& e) {
         return QStringLiteral("GeneralError: ") + e.message();
     } catch (const FormatError& e) {
@@ -546,7 +548,7 @@ private Q_SLOTS:
 
     void injectedFailuresReachTheClient_data()
     {
-        QTest::addColumn<QByteArray>("spec");
+        QTest::addColumn<QByteArray>("rule");
         QTest::addColumn<bool>("partnerCall");  // Requests over SX, else the Mob sign-in
         QTest::addColumn<QString>("failure");
         const QString notConfirmed = QStringLiteral("FormatError: Partner operation not confirmed");
@@ -574,11 +576,11 @@ private Q_SLOTS:
 
     void injectedFailuresReachTheClient()
     {
-        QFETCH(QByteArray, spec);
+        QFETCH(QByteArray, rule);
         QFETCH(bool, partnerCall);
         QFETCH(QString, failure);
         auto backend = silva();
-        QVERIFY(m_server.inject(spec));
+        QVERIFY(m_server.inject(rule));
         QString got;
         if (partnerCall)
             got = failureOf(backend->requests());
@@ -603,18 +605,42 @@ private Q_SLOTS:
                                                               r.value("Nome_Origem").contains(QChar(0xF4)); }) > 0);
     }
 
+    // Certificates are checked: the back office's HTTPS server, whose localhost certificate
+    // nothing trusts by default, is refused until the configuration names that certificate
+    // (caCertificates), and refused again once it no longer does.
+    void tlsIsVerified()
+    {
+        QUrl url = m_server.files;
+        url.setPath(QStringLiteral("/service.asmx"));
+        const HttpHeaders headers{{"Content-Type", "text/xml; charset=utf-8"}};
+        NetworkHttpClient client(std::chrono::milliseconds(20000));
+        ProgramConfig untrusted = m_config;
+        untrusted.caCertificates.clear();
+
+        ProgramConfig::setForTests(untrusted);
+        QCOMPARE(failureOf(client.post(url, headers, "<x/>")), QStringLiteral("TransportError"));
+        ProgramConfig::setForTests(m_config);
+        // The document server answers a POST with 404: a reply, over a verified connection.
+        const auto accepted = settle(client.post(url, headers, "<x/>"));
+        QCOMPARE(describe(accepted.error), QString());
+        QCOMPARE(accepted.value->status, 404);
+        ProgramConfig::setForTests(untrusted);
+        QCOMPARE(failureOf(client.post(url, headers, "<x/>")), QStringLiteral("TransportError"));
+        ProgramConfig::setForTests(m_config);
+    }
+
     void slowAndSilentServiceTimesOut_data()
     {
-        QTest::addColumn<QByteArray>("spec");
+        QTest::addColumn<QByteArray>("rule");
         QTest::newRow("delay beyond the limit") << QByteArray("Trans.Partner.Requests=delay:3000");
         QTest::newRow("no answer") << QByteArray("Trans.Partner.Requests=hang");
     }
 
     void slowAndSilentServiceTimesOut()
     {
-        QFETCH(QByteArray, spec);
+        QFETCH(QByteArray, rule);
         auto backend = silva();
-        QVERIFY(m_server.inject(spec));
+        QVERIFY(m_server.inject(rule));
         PartnerBackend impatient(backend->session(), std::make_shared<NetworkHttpClient>(std::chrono::milliseconds(500)));
         QElapsedTimer t;
         t.start();

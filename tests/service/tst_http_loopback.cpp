@@ -6,11 +6,15 @@
 #include "support/run_task.h"
 #include "support/scripted_http_client.h"
 
+#include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+#include <cstdio>
 
-// A tiny HTTP/1.1 server on loopback: records each request and answers from a script.
+// A tiny HTTP/1.1 server on loopback: records each request, with the number of the
+// connection it came on, and answers from a script. Connections stay open between
+// requests, as a keep-alive server's do.
 class LoopbackServer : public QObject {
 public:
     struct Answer {
@@ -23,14 +27,17 @@ public:
         QByteArray requestLine;
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
+        int connection = 0; // 1 for the first connection accepted, and so on
     };
 
     LoopbackServer()
     {
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = server.nextPendingConnection())
+            while (QTcpSocket* s = server.nextPendingConnection()) {
+                connectionOf.insert(s, ++connections);
                 connect(s, &QTcpSocket::readyRead, this, [this, s] { onData(s); });
+            }
         });
     }
     QUrl url(const QString& path = QStringLiteral("/service.asmx")) const
@@ -40,6 +47,7 @@ public:
 
     QList<Answer> answers;
     QList<Seen> seen;
+    int connections = 0;
 
 private:
     void onData(QTcpSocket* s)
@@ -51,10 +59,18 @@ private:
             s->disconnectFromHost();
             return;
         }
+        while (takeRequest(s, buf)) {
+        }
+    }
+
+    // Takes one whole request off the front of the buffer and answers it.
+    bool takeRequest(QTcpSocket* s, QByteArray& buf)
+    {
         const qsizetype end = buf.indexOf("\r\n\r\n");
         if (end < 0)
-            return;
+            return false;
         Seen req;
+        req.connection = connectionOf.value(s);
         const QList<QByteArray> lines = buf.left(end).split('\n');
         req.requestLine = lines.first().trimmed();
         qsizetype length = 0;
@@ -67,20 +83,20 @@ private:
                 length = value.toLongLong();
         }
         if (buf.size() < end + 4 + length)
-            return;
+            return false;
         req.body = buf.mid(end + 4, length);
-        buffers.remove(s);
+        buf.remove(0, end + 4 + length);
         seen.append(req);
         const Answer a = answers.isEmpty() ? Answer{} : answers.takeFirst();
-        if (a.hang)
-            return;
-        s->write("HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: " + a.contentType +
-                 "\r\nContent-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body);
-        s->disconnectFromHost();
+        if (!a.hang)
+            s->write("HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: " + a.contentType +
+                     "\r\nContent-Length: " + QByteArray::number(a.body.size()) + "\r\n\r\n" + a.body);
+        return true;
     }
 
     QTcpServer server;
     QHash<QTcpSocket*, QByteArray> buffers;
+    QHash<QTcpSocket*, int> connectionOf;
 };
 
 class TestHttpLoopback : public QObject {
@@ -88,6 +104,24 @@ class TestHttpLoopback : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { ProgramConfig::setForTests(ProgramConfig::defaults()); }
+    void init() { HttpClient::setContextFactory({}); }
+
+    // Callers each make their own client, yet their requests share one connection.
+    void connectionsAreReused()
+    {
+        LoopbackServer server;
+        ApiEndpoint::set(server.url());
+        for (int i = 0; i < 3; ++i)
+            server.answers.append({200, "text/xml; charset=utf-8", soapReply("<Error>0</Error>"), false});
+        CustomerSoap first;
+        test_support::run(first.call(QStringLiteral("A"), {}));
+        CustomerSoap second(std::make_shared<NetworkHttpClient>());
+        test_support::run(second.call(QStringLiteral("B"), {}));
+        PartnerBackend partner(Session{{"Sessao", "s"}});
+        test_support::run(partner.call(QStringLiteral("Requests")));
+        QCOMPARE(server.seen.size(), 3);
+        QCOMPARE(server.connections, 1);
+    }
 
     void mobOverHttp()
     {
@@ -145,6 +179,12 @@ private Q_SLOTS:
         t.start();
         QVERIFY_THROWS_EXCEPTION(TimeoutError, test_support::run(client.call(QStringLiteral("A"), {})));
         QVERIFY(t.elapsed() < 10000); // a time-out, not a hang
+
+        // The abandoned exchange leaves nothing behind: the next call is answered.
+        server.answers.append({200, "text/xml; charset=utf-8", soapReply("<Name>x</Name>"), false});
+        const ReplyDocument doc = test_support::run(client.call(QStringLiteral("A"), {}));
+        QCOMPARE(CustomerSoap::value(doc, QStringLiteral("Name")), QStringLiteral("x"));
+        QCOMPARE(server.seen.size(), 2);
     }
 
     void transportFailures()
@@ -159,7 +199,8 @@ private Q_SLOTS:
         CustomerSoap client(std::make_shared<NetworkHttpClient>(std::chrono::milliseconds(5000)));
         QVERIFY_THROWS_EXCEPTION(TransportError, test_support::run(client.call(QStringLiteral("A"), {})));
 
-        // TLS is verified: a plain server behind an https address is a transport failure.
+        // A plain-text server behind an https address is a transport failure, not a hang.
+        // (Certificate checks are tested against the demo back office's HTTPS server.)
         LoopbackServer plain;
         QUrl https = plain.url();
         https.setScheme(QStringLiteral("https"));
@@ -168,5 +209,28 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHttpLoopback)
+// The tests, then one check of the shared manager's lifetime: it must go while the
+// application object still exists (a manager outliving it tears down its connections
+// without an event dispatcher), and go at all.
+int main(int argc, char** argv)
+{
+    int rc = 0;
+    bool destroyed = false;
+    bool appAlive = false;
+    {
+        QCoreApplication app(argc, argv);
+        TestHttpLoopback test;
+        rc = QTest::qExec(&test, argc, argv);
+        QObject::connect(&NetworkHttpClient::manager(), &QObject::destroyed, [&destroyed, &appAlive] {
+            destroyed = true;
+            appAlive = QCoreApplication::instance() != nullptr;
+        });
+    }
+    if (!destroyed || !appAlive) {
+        std::fprintf(stderr, "FAIL!  : the shared network manager %s\n",
+                     destroyed ? "outlived the application object" : "was never destroyed");
+        return 1;
+    }
+    return rc;
+}
 #include "tst_http_loopback.moc"

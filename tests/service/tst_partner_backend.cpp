@@ -24,6 +24,77 @@ QString paramsOf(const ScriptedHttpClient::Request& rq)
     return t.mid(a, t.indexOf(QLatin1Char('\n'), a) - a);
 }
 
+// The action line of a recorded SX request: from <Action> up to the line feed.
+QString actionLine(const ScriptedHttpClient::Request& rq)
+{
+    const QString t = rq.text();
+    const qsizetype a = t.indexOf(QLatin1String("<Action>"));
+    return t.mid(a, t.indexOf(QLatin1Char('\n'), a) - a);
+}
+
+// One operation of PartnerBackend, started on a backend.
+struct Operation {
+    const char* name;
+    std::function<QCoro::Task<void>(PartnerBackend&)> start;
+    QString line; // the expected action line
+};
+
+template <typename T>
+QCoro::Task<void> discard(QCoro::Task<T> task)
+{
+    co_await std::move(task);
+}
+
+const QString lang = QStringLiteral("<Language>GB</Language>");
+
+QList<Operation> operations()
+{
+    const QDate a(2024, 3, 5), b(2024, 4, 1);
+    const auto action = [](const char* op, const QString& params) {
+        return QStringLiteral("<Action>Trans.Partner.%1</Action>").arg(QLatin1String(op)) + lang + params;
+    };
+    return {
+        {"requests", [](PartnerBackend& p) { return discard(p.requests()); }, action("Requests", "")},
+        {"history with id",
+         [a, b](PartnerBackend& p) { return discard(p.history(a, b, QStringLiteral("F"), QStringLiteral("77"))); },
+         action("History", "<Data_Inicio>2024-03-05</Data_Inicio><Data_Fim>2024-04-01</Data_Fim>"
+                           "<Tipo_Entidade>F</Tipo_Entidade><Agenda>77</Agenda>")},
+        {"history without id", [a, b](PartnerBackend& p) { return discard(p.history(a, b, QStringLiteral("C"))); },
+         action("History", "<Data_Inicio>2024-03-05</Data_Inicio><Data_Fim>2024-04-01</Data_Fim>"
+                           "<Tipo_Entidade>C</Tipo_Entidade>")},
+        {"agenda", [a, b](PartnerBackend& p) { return discard(p.agenda(a, b, QStringLiteral("agendados"))); },
+         action("Agenda", "<Data_Inicio>2024-03-05</Data_Inicio><Data_Fim>2024-04-01</Data_Fim><Vista>agendados</Vista>")},
+        {"combos, type only", [](PartnerBackend& p) { return discard(p.combos(QStringLiteral("pais"))); },
+         action("Combos", "<Tipo>pais</Tipo>")},
+        {"combos with country",
+         [](PartnerBackend& p) { return discard(p.combos(QStringLiteral("estado"), QStringLiteral("PT"))); },
+         action("Combos", "<Tipo>estado</Tipo><Pais>PT</Pais>")},
+        {"combos with country and state",
+         [](PartnerBackend& p) {
+             return discard(p.combos(QStringLiteral("cidade"), QStringLiteral("PT"), QStringLiteral("13")));
+         },
+         action("Combos", "<Tipo>cidade</Tipo><Pais>PT</Pais><Estado>13</Estado>")},
+        {"invoice", [](PartnerBackend& p) { return discard(p.invoice(QStringLiteral("7"), QStringLiteral("F"))); },
+         action("Invoice", "<Agenda>7</Agenda><Tipo_Entidade>F</Tipo_Entidade>")},
+        {"documents", [](PartnerBackend& p) { return discard(p.documents(QStringLiteral("8"), QStringLiteral("C"))); },
+         action("Documents", "<Agenda>8</Agenda><Tipo_Entidade>C</Tipo_Entidade>")},
+        {"cancel", [](PartnerBackend& p) { return p.cancel(QStringLiteral("17")); }, action("Cancel", "<Pedido>17</Pedido>")},
+        {"save keeps the order of its fields",
+         [](PartnerBackend& p) {
+             return discard(p.save(Params{{"Pedido_Id", "k"}, {"Tipo_Carga", "PAL"}, {"Marcar", "1"},
+                                          {"Pais_Origem", "PT"}, {"Morada_Destino", "R. 1"}}));
+         },
+         action("Save", "<Pedido_Id>k</Pedido_Id><Tipo_Carga>PAL</Tipo_Carga><Marcar>1</Marcar>"
+                        "<Pais_Origem>PT</Pais_Origem><Morada_Destino>R. 1</Morada_Destino>")},
+    };
+}
+
+// A reply that every operation accepts.
+const QByteArray acceptedByAll = soapReply(
+    "<Pedido>17</Pedido><Agenda>7</Agenda><Codigo>PT</Codigo><Servidor>print.norvela.pt/r</Servidor>"
+    "<Relatorio>FT</Relatorio><Empresa>NV</Empresa><Documento>12</Documento><Tipo_Documento>FT</Tipo_Documento>"
+    "<Pais>PT</Pais><Sessao>s</Sessao><Documento_Entidade>9</Documento_Entidade><Error>0</Error>");
+
 const QByteArray loginReply = soapReply(
     "<Session>0f8fad5b-d9cb-469f-a165-70867728950e</Session><Entity>42</Entity><Enterprise>NV</Enterprise>"
     "<user>jo</user><Server>s</Server><Name>N</Name><level>3</level><Country>PT</Country><VatNumber>V</VatNumber>"
@@ -123,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(s.value("Partner"), QStringLiteral("1"));
         QCOMPARE(s.value("Lingua"), QStringLiteral("DE"));
         QCOMPARE(http->requests.size(), 2);
-        QCOMPARE(paramsOf(http->requests[1]), QStringLiteral("<Language>DE</Language>"));
+        QCOMPARE(actionLine(http->requests[1]), QStringLiteral("<Action>Trans.Partner.Check</Action><Language>DE</Language>"));
         QVERIFY(http->requests[1].text().contains(
             QLatin1String("<Session>0f8fad5b-d9cb-469f-a165-70867728950e</Session>")));
     }
@@ -155,7 +226,26 @@ private Q_SLOTS:
         }
     }
 
-    void operationsSendTheirParameters()
+    // Every operation: its action name and its parameters, in order, optional ones only when given.
+    void operationActionsAndParameters_data()
+    {
+        QTest::addColumn<int>("index");
+        const auto all = operations();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(all[i].name) << i;
+    }
+    void operationActionsAndParameters()
+    {
+        QFETCH(int, index);
+        const Operation op = operations().at(index);
+        http->answers.append(ScriptedHttpClient::ok(acceptedByAll));
+        PartnerBackend backend(session(), http);
+        test_support::run(op.start(backend));
+        QCOMPARE(http->requests.size(), 1);
+        QCOMPARE(actionLine(http->requests.first()), op.line);
+    }
+
+    void operationsReadTheirReplies()
     {
         PartnerBackend backend(session(), http);
         const QByteArray rows = soapReply("<Agenda>7</Agenda><Estado>F</Estado><Agenda>8</Agenda><Error>0</Error>");
@@ -163,21 +253,16 @@ private Q_SLOTS:
         const Rows h = test_support::run(backend.history(QDate(2024, 3, 5), QDate(2024, 4, 1), QStringLiteral("F"),
                                                       QStringLiteral("77")));
         QCOMPARE(h.size(), 2);
-        QCOMPARE(paramsOf(http->requests.last()),
-                 QStringLiteral("<Language>GB</Language><Data_Inicio>2024-03-05</Data_Inicio><Data_Fim>2024-04-01"
-                                "</Data_Fim><Tipo_Entidade>F</Tipo_Entidade><Agenda>77</Agenda>"));
 
         http->answers.append(ScriptedHttpClient::ok(rows));
-        test_support::run(backend.agenda(QDate(2024, 1, 1), QDate(2024, 1, 31), QStringLiteral("agendados")));
-        QCOMPARE(paramsOf(http->requests.last()),
-                 QStringLiteral("<Language>GB</Language><Data_Inicio>2024-01-01</Data_Inicio><Data_Fim>2024-01-31"
-                                "</Data_Fim><Vista>agendados</Vista>"));
+        QCOMPARE(test_support::run(backend.agenda(QDate(2024, 1, 1), QDate(2024, 1, 31), QStringLiteral("agendados")))
+                     .at(1)
+                     .value("Agenda"),
+                 QStringLiteral("8"));
 
         http->answers.append(ScriptedHttpClient::ok(soapReply("<Codigo>PT</Codigo><Descricao>Portugal</Descricao>")));
         const Rows c = test_support::run(backend.combos(QStringLiteral("cidade"), QStringLiteral("PT"), QStringLiteral("13")));
         QCOMPARE(c.first(), (Row{{"Codigo", "PT"}, {"Descricao", "Portugal"}}));
-        QCOMPARE(paramsOf(http->requests.last()),
-                 QStringLiteral("<Language>GB</Language><Tipo>cidade</Tipo><Pais>PT</Pais><Estado>13</Estado>"));
 
         http->answers.append(ScriptedHttpClient::ok(soapReply("<Pedido>3</Pedido><Agenda>0</Agenda><Error>0</Error>")));
         QCOMPARE(test_support::run(backend.requests()).first().value("Pedido"), QStringLiteral("3"));
@@ -188,8 +273,6 @@ private Q_SLOTS:
         const auto docs = test_support::run(backend.documents(QStringLiteral("7"), QStringLiteral("C")));
         QCOMPARE(docs.first, QStringLiteral("991"));
         QCOMPARE(docs.second.size(), 1);
-        QCOMPARE(paramsOf(http->requests.last()),
-                 QStringLiteral("<Language>GB</Language><Agenda>7</Agenda><Tipo_Entidade>C</Tipo_Entidade>"));
     }
 
     void invoiceAddress()

@@ -7,7 +7,28 @@
 #include "support/scripted_http_client.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+// The boolean fields of a record by their preference key.
+bool& booleanField(Config& c, const QString& key)
+{
+    if (key == PreferenceKey::https)
+        return c.https;
+    if (key == PreferenceKey::biometric)
+        return c.biometric;
+    if (key == PreferenceKey::biometricAutomatic)
+        return c.biometricAutomatic;
+    return c.updates;
+}
+bool defaultOf(const QString& key)
+{
+    Config c;
+    return booleanField(c, key);
+}
+const QStringList booleanKeys{"https", "biometric", "biometricAutomatic", "updates"};
+} // namespace
 
 class TestEndpointConfig : public QObject {
     Q_OBJECT
@@ -128,12 +149,31 @@ private Q_SLOTS:
         QCOMPARE(ApiEndpoint::current(), ProgramConfig::get().testEndpoint);
     }
 
+    void loadFallsBackFromAnUnusableServer_data()
+    {
+        QTest::addColumn<QVariant>("api");
+        QTest::addColumn<QVariant>("server");
+        QTest::addColumn<QString>("endpoint");
+        const QString production = QStringLiteral("https://services.norvela.pt/service.asmx");
+        QTest::newRow("api unusable") << QVariant("ftp://nope") << QVariant() << production;
+        QTest::newRow("both unusable") << QVariant("ftp://nope") << QVariant("https://h/?q") << production;
+        QTest::newRow("server unusable, no api") << QVariant() << QVariant("https://u@h") << production;
+        // What earlier versions saved: `api` decoded, `server` as the user wrote it.
+        QTest::newRow("decoded api, server usable") << QVariant("https://h/my ws/service.asmx")
+                                                    << QVariant("https://h/my%20ws/") << "https://h/my%20ws/service.asmx";
+    }
     void loadFallsBackFromAnUnusableServer()
     {
-        prefs->values.insert("api", "ftp://nope");
+        QFETCH(QVariant, api);
+        QFETCH(QVariant, server);
+        QFETCH(QString, endpoint);
+        if (api.isValid())
+            prefs->values.insert("api", api);
+        if (server.isValid())
+            prefs->values.insert("server", server);
         const Config c = test_support::run(Config::load());
-        QCOMPARE(c.server, QStringLiteral("services.norvela.pt"));
-        QCOMPARE(ApiEndpoint::current(), ProgramConfig::get().productionEndpoint);
+        QCOMPARE(c.uri().toString(QUrl::FullyEncoded), endpoint);
+        QCOMPARE(ApiEndpoint::current().toString(QUrl::FullyEncoded), endpoint);
     }
 
     void loadFailsWhenTheStoreFails()
@@ -183,6 +223,138 @@ private Q_SLOTS:
         c.server = QStringLiteral("https://h/?q");
         QVERIFY_THROWS_EXCEPTION(FormatError, test_support::run(c.save()));
         QVERIFY(prefs->writes.isEmpty());
+    }
+
+    // Save then load, through the real preferences file, gives back the same endpoint.
+    void saveThenLoadKeepsTheEndpoint_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("https");
+        QTest::addColumn<QString>("endpoint"); // the endpoint in fully encoded form
+        QTest::newRow("host only") << "api.example.pt" << true << "https://api.example.pt/service.asmx";
+        QTest::newRow("host only, http") << "api.example.pt" << false << "http://api.example.pt/service.asmx";
+        QTest::newRow("host and port") << "api.example.pt:8443" << true << "https://api.example.pt:8443/service.asmx";
+        QTest::newRow("http URI, https assumed") << "http://10.0.0.5:8080/ws/" << true
+                                                << "http://10.0.0.5:8080/ws/service.asmx";
+        QTest::newRow("https URI, http assumed") << "https://h.example/ws" << false << "https://h.example/ws/service.asmx";
+        QTest::newRow("%20 in the path") << "https://h/my%20ws/" << true << "https://h/my%20ws/service.asmx";
+        QTest::newRow("%25 in the path") << "https://h/100%25/" << true << "https://h/100%25/service.asmx";
+        QTest::newRow("non-ASCII path") << QString::fromUtf8("https://h/välja/") << true
+                                        << "https://h/v%C3%A4lja/service.asmx";
+        QTest::newRow("encoded non-ASCII path") << "https://h/v%C3%A4lja/Ws.ASMX" << true << "https://h/v%C3%A4lja/Ws.ASMX";
+        QTest::newRow("sub-delimiters in the path") << "https://h/a;b=c/d+e(1)/" << true
+                                                    << "https://h/a;b=c/d+e(1)/service.asmx";
+        QTest::newRow("non-ASCII host") << QString::fromUtf8("https://bücher.example/") << true
+                                        << "https://xn--bcher-kva.example/service.asmx";
+        QTest::newRow("IPv4") << "127.0.0.1:81" << false << "http://127.0.0.1:81/service.asmx";
+        QTest::newRow("IPv6 literal") << "https://[::1]:8443/ws/" << true << "https://[::1]:8443/ws/service.asmx";
+        QTest::newRow("upper-case scheme and host") << "HTTPS://H.Example/WS/" << true << "https://h.example/WS/service.asmx";
+    }
+    void saveThenLoadKeepsTheEndpoint()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, https);
+        QFETCH(QString, endpoint);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("fretora.ini"));
+        Platform::setPreferences(std::make_shared<SettingsPreferences>(ini));
+
+        Config saved;
+        saved.server = server;
+        saved.https = https;
+        test_support::run(saved.save());
+        QCOMPARE(ApiEndpoint::current().toString(QUrl::FullyEncoded), endpoint);
+
+        // A later start: a new store on the same file, the endpoint back at production.
+        auto store = std::make_shared<SettingsPreferences>(ini);
+        QCOMPARE(store->text(QStringLiteral("api")).value_or(QString()), endpoint);
+        QCOMPARE(store->text(QStringLiteral("server")).value_or(QString()), server);
+        Platform::setPreferences(store);
+        ApiEndpoint::resetForTests();
+        const Config loaded = test_support::run(Config::load());
+        QCOMPARE(loaded.uri().toString(QUrl::FullyEncoded), endpoint);
+        QCOMPARE(ApiEndpoint::current().toString(QUrl::FullyEncoded), endpoint);
+        QCOMPARE(loaded.https, https);
+
+        // And once more: what the loaded record saves loads to the same endpoint.
+        test_support::run(loaded.save());
+        ApiEndpoint::resetForTests();
+        QCOMPARE(test_support::run(Config::load()).uri().toString(QUrl::FullyEncoded), endpoint);
+    }
+
+    // Each key of the store reaches its own field (and only that one).
+    void loadReadsEachKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("desc") << "desc" << QVariant(QString::fromUtf8("Armazém 3"));
+        QTest::newRow("lang") << "lang" << QVariant(QStringLiteral("de-DE"));
+        for (const QString& key : booleanKeys)
+            QTest::newRow(qPrintable(key)) << key << QVariant(!defaultOf(key));
+    }
+    void loadReadsEachKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        prefs->values.insert(QStringLiteral("server"), QStringLiteral("h.example"));
+        prefs->values.insert(key, stored);
+        const Config c = test_support::run(Config::load());
+        Config expected;
+        expected.server = QStringLiteral("h.example");
+        if (key == PreferenceKey::desc)
+            expected.description = stored.toString();
+        else if (key == PreferenceKey::lang)
+            expected.language = stored.toString();
+        else
+            booleanField(expected, key) = stored.toBool();
+        QCOMPARE(c, expected);
+        // The https flag decides the scheme of a server text without one.
+        QCOMPARE(ApiEndpoint::current().scheme(), expected.https ? QStringLiteral("https") : QStringLiteral("http"));
+    }
+
+    void loadTakesServerWhenApiIsAbsent()
+    {
+        prefs->values.insert("server", "other.example:81/ws");
+        prefs->values.insert("https", false);
+        const Config c = test_support::run(Config::load());
+        QCOMPARE(c.server, QStringLiteral("other.example:81/ws"));
+        QCOMPARE(ApiEndpoint::current(), QUrl(QStringLiteral("http://other.example:81/ws/service.asmx")));
+        QVERIFY(prefs->writes.isEmpty());
+    }
+
+    // Every boolean is written under its own key, as a boolean, with its own value.
+    void saveWritesEachBoolean_data()
+    {
+        QTest::addColumn<QString>("flipped");
+        for (const QString& key : booleanKeys)
+            QTest::newRow(qPrintable(key)) << key;
+    }
+    void saveWritesEachBoolean()
+    {
+        QFETCH(QString, flipped);
+        Config c;
+        c.server = QStringLiteral("h.example");
+        c.description = QString::fromUtf8("Armazém 3");
+        booleanField(c, flipped) = !booleanField(c, flipped);
+        test_support::run(c.save());
+        const Config defaults;
+        for (const QString& key : booleanKeys) {
+            const QVariant v = prefs->values.value(key);
+            QCOMPARE(v.typeId(), QMetaType::Bool);
+            QCOMPARE(v.toBool(), key == flipped ? !defaultOf(key) : defaultOf(key));
+        }
+        QCOMPARE(prefs->values.value("desc").toString(), QString::fromUtf8("Armazém 3"));
+        QCOMPARE(prefs->values.value("lang").toString(), defaults.language);
+    }
+
+    void singleValuesHaveTheirKeys()
+    {
+        QCOMPARE(Config::lastUser(), QString());
+        Config::rememberUser(QStringLiteral("silva"));
+        Config::storeLanguage(QStringLiteral("sv-SE"));
+        QCOMPARE(prefs->values.value("user").toString(), QStringLiteral("silva"));
+        QCOMPARE(Config::lastUser(), QStringLiteral("silva"));
+        QCOMPARE(test_support::run(Config::load()).language, QStringLiteral("sv-SE"));
     }
 
     void testSession_data()
