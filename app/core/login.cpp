@@ -224,18 +224,18 @@ void Login::paintEvent(QPaintEvent* event)
 void Login::refresh()
 {
     const LoginTexts t(m_language);
-    m_subtitle->setText(t[1]);
-    m_user->setLabel(t[2]);
-    m_password->setLabel(t[3]);
+    m_subtitle->setText(t[LoginText::subtitle]);
+    m_user->setLabel(t[LoginText::userName]);
+    m_password->setLabel(t[LoginText::password]);
     m_password->edit()->setEchoMode(m_state.obscured ? QLineEdit::Password : QLineEdit::Normal);
-    m_eye->setToolTip(m_state.obscured ? t[4] : t[5]);
+    m_eye->setToolTip(m_state.obscured ? t[LoginText::showPassword] : t[LoginText::hidePassword]);
     m_eye->setIcon(Icons::icon(m_state.obscured ? Icons::Kind::Eye : Icons::Kind::EyeOff, Brand::fieldLabel));
     m_message->setText(m_state.message);
     m_message->setVisible(!m_state.message.isEmpty());
-    m_submit->setText(m_state.busy ? QString() : t[6]);
+    m_submit->setText(m_state.busy ? QString() : t[LoginText::signIn]);
     m_submit->setEnabled(!m_state.busy);
     m_submitBusy->setVisible(m_state.busy);
-    m_biometric->setText(t[7]);
+    m_biometric->setText(t[LoginText::biometric]);
     m_biometric->setVisible(m_state.showBiometric);
     m_biometric->setEnabled(!m_state.busy);
     m_test->setText(t.test());
@@ -315,7 +315,7 @@ QCoro::Task<void> Login::go()
     const QString name = m_user->text().trimmed();
     const QString password = m_password->text();
     if (name.isEmpty() || password.isEmpty()) {
-        m_state.message = texts[10];
+        m_state.message = texts[LoginText::emptyFields];
         refresh();
         co_return;
     }
@@ -363,7 +363,7 @@ QCoro::Task<void> Login::go()
                 m_callbacks.signedIn(session.with(QStringLiteral("Lingua"), code));
         }
     } catch (const PartnerAccessDenied&) {
-        failure = PartnerTexts(m_language)[u"eligibility"];
+        failure = PartnerTexts(m_language)[PartnerText::eligibility];
     } catch (const std::exception&) {
         failure = texts.failed();
     }
@@ -380,7 +380,7 @@ QCoro::Task<void> Login::biometricLogin()
     bool failed = false;
     bool proceed = false;
     try {
-        const bool confirmed = co_await Platform::userVerifier().confirm(LoginTexts(m_language)[8]);
+        const bool confirmed = co_await Platform::userVerifier().confirm(LoginTexts(m_language)[LoginText::biometricReason]);
         if (!self)
             co_return;
         if (confirmed) {
@@ -398,7 +398,7 @@ QCoro::Task<void> Login::biometricLogin()
     if (!self)
         co_return;
     if (failed) {
-        m_state.message = LoginTexts(m_language)[9];
+        m_state.message = LoginTexts(m_language)[LoginText::biometricFailed];
         refresh();
         co_return;
     }

@@ -90,17 +90,10 @@ public:
     explicit TextTable(QString language = QStringLiteral("PT")) : m_language(std::move(language)) {}
 
     QString operator[](Key key) const { return table().at(column(m_language, F), key); }
-    // Untyped lookups, kept only while screens move to the keys.
-    QString operator[](QStringView name) const
-    {
-        const std::optional<Key> key = keyOf(name);
-        Q_ASSERT_X(key, "texts::TextTable", "unknown text key");
-        return key ? (*this)[*key] : QString();
-    }
-    QString operator[](int row) const
-    {
-        return row < 0 ? QString() : table().at(column(m_language, F), static_cast<std::size_t>(row));
-    }
+    // Only a key of this table's own enum looks a text up: a row number, a string or a
+    // key of another table does not compile.
+    template <typename Other>
+    QString operator[](Other) const = delete;
 
     const QString& language() const { return m_language; }
 

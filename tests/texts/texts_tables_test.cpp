@@ -16,6 +16,15 @@
 #include <utility>
 #include <QTest>
 
+// A text is looked up only by a key of the table's own enum: a row number, a string or a
+// key of another table does not compile.
+template <typename Texts, typename Arg>
+concept LooksUp = requires(const Texts& t, Arg a) { t[a]; };
+static_assert(LooksUp<ClientTexts, ClientText> && LooksUp<LoginTexts, LoginText>);
+static_assert(!LooksUp<ClientTexts, int> && !LooksUp<LoginTexts, int> && !LooksUp<ClientSettingsTexts, std::size_t>);
+static_assert(!LooksUp<ClientTexts, const char16_t*> && !LooksUp<ClientTexts, QString> && !LooksUp<ClientTexts, QStringView>);
+static_assert(!LooksUp<ClientTexts, PartnerText> && !LooksUp<FinanceTexts, ClientText>);
+
 class TextsTablesTest : public QObject {
     Q_OBJECT
 
