@@ -12,6 +12,7 @@
 #include "texts/status_texts.h"
 #include "texts_check.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <utility>
 #include <QTest>
@@ -47,6 +48,25 @@ private:
         return out;
     }
 
+    // Words the translation review ruled out: French and Catalan count transports, not
+    // "frets" or "ports" (the consignment note stays "carta de port"); the Spanish,
+    // Galician and Catalan carrier (transportista) is masculine.
+    static QStringList wordingProblems(const QString& lang, const QString& text, const QString& where)
+    {
+        static const QList<std::pair<QString, QRegularExpression>> ruledOut{
+            {QStringLiteral("FR"), QRegularExpression(QStringLiteral("\\bfrets?\\b"), QRegularExpression::CaseInsensitiveOption)},
+            {QStringLiteral("CA"), QRegularExpression(QStringLiteral("(?<!carta de )\\bports?\\b"), QRegularExpression::CaseInsensitiveOption)},
+            {QStringLiteral("CA"), QRegularExpression(QStringLiteral("\\b(la|per la) transportista\\b"))},
+            {QStringLiteral("ES"), QRegularExpression(QStringLiteral("\\bla transportista\\b"))},
+            {QStringLiteral("GL"), QRegularExpression(QStringLiteral("(\\bá|\\ba|\\bpola) transportista\\b"))},
+        };
+        QStringList out;
+        for (const auto& [language, re] : ruledOut)
+            if (language == lang && re.match(text).hasMatch())
+                out << QStringLiteral("%1: \"%2\" in \"%3\"").arg(where, re.match(text).captured(), text);
+        return out;
+    }
+
     template <typename Texts>
     static QStringList problemsOf(const char* tableName)
     {
@@ -78,6 +98,7 @@ private:
                     out << where + QStringLiteral(": lookup reads another column");
                 if (col == frenchColumn())
                     out << frenchPunctuation(text, where);
+                out << wordingProblems(lang, text, where);
             }
         }
         const int us = Texts::fold == texts::Fold::Yes ? texts::columnOfCode(QStringLiteral("GB")) : 0;
