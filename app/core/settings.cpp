@@ -45,8 +45,7 @@ Settings::Settings(std::optional<QString> language, std::optional<Session> sessi
     , m_changeLanguage(std::move(changeLanguage))
 {
     setObjectName(QStringLiteral("settings"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#settings { background: %1; }").arg(Brand::background.name()));
+    setRole(this, Role::Page);
     m_state.language = tagOf(m_givenLanguage.value_or(QStringLiteral("pt-PT")));
 
     auto* outer = new QVBoxLayout(this);
@@ -94,28 +93,10 @@ Settings::Settings(std::optional<QString> language, std::optional<Session> sessi
     col->addWidget(languageCard);
 
     auto switchRow = [this](QWidget* parent, Icons::Kind icon, const QString& name, Switch** sw) {
-        auto* row = new QWidget(parent);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 4, 0, 4);
-        h->setSpacing(14);
-        h->addWidget(iconLabel(icon, row), 0, Qt::AlignVCenter);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* title = new QLabel(row);
-        QFont f = title->font();
-        f.setWeight(QFont::DemiBold);
-        title->setFont(f);
-        auto* subtitle = new QLabel(row);
-        subtitle->setProperty("role", QStringLiteral("muted"));
-        subtitle->setWordWrap(true);
-        texts->addWidget(title);
-        texts->addWidget(subtitle);
-        h->addLayout(texts, 1);
-        *sw = new Switch(row);
+        auto* row = new SwitchRow(Icons::icon(icon, Brand::primary), parent);
+        *sw = row->switchButton();
         (*sw)->setObjectName(name);
-        h->addWidget(*sw, 0, Qt::AlignVCenter);
-        m_titles << title;
-        m_subtitles << subtitle;
+        m_rows << row;
         return row;
     };
 
@@ -224,15 +205,14 @@ void Settings::refresh()
     m_bar->setTitle(ClientTexts(m_state.language)[ClientText::settings]);
     m_save->setText(t[ClientSettingsText::save]);
     m_heading->setText(t[ClientSettingsText::language]);
+    m_chooser->setAccessibleName(t[ClientSettingsText::language]);
     constexpr std::pair<ClientSettingsText, ClientSettingsText> switches[3] = {
         {ClientSettingsText::biometricTitle, ClientSettingsText::biometricSubtitle},
         {ClientSettingsText::automaticTitle, ClientSettingsText::automaticSubtitle},
         {ClientSettingsText::updatesTitle, ClientSettingsText::updatesSubtitle},
     };
-    for (int i = 0; i < 3; ++i) {
-        m_titles[i]->setText(t[switches[i].first]);
-        m_subtitles[i]->setText(t[switches[i].second]);
-    }
+    for (int i = 0; i < 3; ++i)
+        m_rows[i]->setTexts(t[switches[i].first], t[switches[i].second]);
     {
         const QSignalBlocker block(m_chooser);
         m_chooser->setCurrentIndex(m_chooser->findData(m_state.language));
