@@ -15,12 +15,13 @@ office=""
 cleanup() { [ -n "$office" ] && kill "$office" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in cpack dpkg-deb desktop-file-validate appstreamcli lintian strings; do
+cpack="${CPACK:-cpack}"
+for tool in "$cpack" dpkg-deb desktop-file-validate appstreamcli lintian strings; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
 done
 
 # The package, made once from what is already built.
-(cd "$build" && cpack -G DEB -B "$work/cpack") >"$work/cpack.log" 2>&1 || fail "cpack: $(cat "$work/cpack.log")"
+(cd "$build" && "$cpack" -G DEB -B "$work/cpack") >"$work/cpack.log" 2>&1 || fail "cpack: $(cat "$work/cpack.log")"
 debs=("$work"/cpack/fretora_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single .deb: $(ls "$work/cpack")"
 deb="${debs[0]}"
