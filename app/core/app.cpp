@@ -10,9 +10,9 @@
 #include "texts/request_texts.h"
 #include "ui/localize.h"
 #include "ui/page_stack.h"
+#include "ui/test_ribbon.h"
 #include "ui/title_bar.h"
 
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -24,49 +24,6 @@ void initAssets()
         Q_INIT_RESOURCE(fretora);
     }
 }
-
-// The "TEST · x" band across the top-end corner, above every page.
-class TestRibbon : public QWidget {
-public:
-    static constexpr int side = 120;
-    explicit TestRibbon(QWidget* parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("test-ribbon"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground);
-        resize(side, side);
-    }
-    QString text() const { return QStringLiteral("TEST · x"); }
-    void place()
-    {
-        const QWidget* p = parentWidget();
-        const bool rtl = p->layoutDirection() == Qt::RightToLeft;
-        move(rtl ? 0 : p->width() - side, 0);
-        raise();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        p.translate(side / 2.0, side / 2.0);
-        p.rotate(rtl ? -45 : 45);
-        const qreal band = 24;
-        const QRectF r(-side, -side / 2.0 + 10 - band / 2, 2 * side, band);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xC6, 0x28, 0x28));
-        p.drawRect(r);
-        QFont f = font();
-        f.setPixelSize(qRound(10.2 * 1.333)); // 10.2 points
-        f.setWeight(QFont::Black);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(r, Qt::AlignCenter, text());
-    }
-};
 
 App::App(QWidget* parent)
     : QWidget(parent)

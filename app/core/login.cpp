@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "base/errors.h"
 #include "service/partner_backend.h"
+#include "texts/client_texts.h"
 #include "texts/partner_texts.h"
 #include "ui/busy_indicator.h"
 #include "ui/card.h"
@@ -31,15 +32,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
 
-QPushButton* wideButton(const QString& name, int height, QWidget* parent)
+QPushButton* wideButton(const QString& name, ButtonHeight height, QWidget* parent)
 {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
-    b->setMinimumHeight(height);
+    setButtonHeight(b, height);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setCursor(Qt::PointingHandCursor);
     return b;
@@ -79,12 +81,13 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
     outer->setSpacing(0);
 
     m_bar = new TitleBar(QString(), TitleBar::Leading::None, this);
-    m_bar->setStyleSheet(QStringLiteral("TitleBar { background: transparent; border: none; }"));
-    auto* settings = new QToolButton(m_bar);
-    settings->setObjectName(QStringLiteral("login-settings"));
-    settings->setIcon(Icons::icon(Icons::Kind::Settings, Brand::primary));
-    connect(settings, &QToolButton::clicked, this, &Login::openSettings);
-    m_bar->addAction(settings);
+    setRole(m_bar, Role::FlatBar);
+    m_settings = new QToolButton(m_bar);
+    m_settings->setObjectName(QStringLiteral("login-settings"));
+    m_settings->setIcon(Icons::icon(Icons::Kind::Settings, Brand::primary));
+    m_settings->setFocusPolicy(Qt::TabFocus);
+    connect(m_settings, &QToolButton::clicked, this, &Login::openSettings);
+    m_bar->addAction(m_settings);
     outer->addWidget(m_bar);
 
     auto* col = addScrollColumn(outer, 440, QMargins(16, 0, 16, 24));
@@ -104,7 +107,7 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
     tf.setPixelSize(34);
     tf.setBold(true);
     title->setFont(tf);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(Brand::primary.name()));
+    setRole(title, Role::Heading);
     col->addWidget(title, 0, Qt::AlignHCenter);
     col->addSpacing(4);
 
@@ -136,7 +139,7 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
                                             | Qt::ImhNoAutoUppercase);
     m_eye = new QToolButton;
     m_eye->setObjectName(QStringLiteral("login-eye"));
-    m_eye->setFocusPolicy(Qt::NoFocus);
+    m_eye->setFocusPolicy(Qt::TabFocus);
     m_eye->setIconSize(QSize(20, 20));
     connect(m_eye, &QToolButton::clicked, this, [this] {
         m_state.obscured = !m_state.obscured;
@@ -145,7 +148,6 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
     m_password->setTrailingWidget(m_eye);
     connect(m_password, &TextField::submitted, this, [this] { go(); });
     body->addWidget(m_password);
-    setTabOrder(m_user->edit(), m_password->edit());
 
     m_message = new QLabel(card);
     m_message->setObjectName(QStringLiteral("login-message"));
@@ -153,7 +155,7 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
     m_message->setWordWrap(true);
     body->addWidget(m_message);
 
-    m_submit = wideButton(QStringLiteral("login-submit"), 50, card);
+    m_submit = wideButton(QStringLiteral("login-submit"), ButtonHeight::Large, card);
     auto* submitLayout = new QHBoxLayout(m_submit);
     submitLayout->setContentsMargins(0, 0, 0, 0);
     m_submitBusy = new BusyIndicator(m_submit, 24, Qt::white);
@@ -162,14 +164,14 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
     body->addSpacing(4);
     body->addWidget(m_submit);
 
-    m_biometric = wideButton(QStringLiteral("login-biometric"), 48, card);
+    m_biometric = wideButton(QStringLiteral("login-biometric"), ButtonHeight::Medium, card);
     m_biometric->setProperty("kind", QStringLiteral("outlined"));
     m_biometric->setIcon(Icons::icon(Icons::Kind::Fingerprint, Brand::primary));
     m_biometric->setIconSize(QSize(22, 22));
     connect(m_biometric, &QPushButton::clicked, this, [this] { biometricLogin(); });
     body->addWidget(m_biometric);
 
-    m_test = wideButton(QStringLiteral("login-test"), 44, card);
+    m_test = wideButton(QStringLiteral("login-test"), ButtonHeight::Normal, card);
     m_test->setProperty("kind", QStringLiteral("text"));
     connect(m_test, &QPushButton::clicked, this, [this] {
         if (m_callbacks.startTest)
@@ -186,7 +188,11 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
     col->addWidget(m_footer);
     col->addStretch(1);
 
-    setFocusProxy(m_password->edit());
+    // Tab walks the controls in reading order: the bar's settings button, the fields,
+    // the password's eye, then the buttons of the card.
+    QWidget* order[] = {m_settings, m_user->edit(), m_password->edit(), m_eye, m_submit, m_biometric, m_test};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     refresh();
     loadLogin();
 }
@@ -225,10 +231,13 @@ void Login::refresh()
 {
     const LoginTexts t(m_language);
     m_subtitle->setText(t[1]);
+    m_settings->setToolTip(ClientTexts(m_language)[u"settings"]);
+    m_settings->setAccessibleName(m_settings->toolTip());
     m_user->setLabel(t[2]);
     m_password->setLabel(t[3]);
     m_password->edit()->setEchoMode(m_state.obscured ? QLineEdit::Password : QLineEdit::Normal);
     m_eye->setToolTip(m_state.obscured ? t[4] : t[5]);
+    m_eye->setAccessibleName(m_eye->toolTip());
     m_eye->setIcon(Icons::icon(m_state.obscured ? Icons::Kind::Eye : Icons::Kind::EyeOff, Brand::fieldLabel));
     m_message->setText(m_state.message);
     m_message->setVisible(!m_state.message.isEmpty());

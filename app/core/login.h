@@ -61,6 +61,7 @@ private:
     bool m_firstShow = true;
 
     TitleBar* m_bar = nullptr;
+    QToolButton* m_settings = nullptr;
     QLabel* m_subtitle = nullptr;
     TextField* m_user = nullptr;
     TextField* m_password = nullptr;

@@ -45,8 +45,7 @@ Settings::Settings(std::optional<QString> language, std::optional<Session> sessi
     , m_changeLanguage(std::move(changeLanguage))
 {
     setObjectName(QStringLiteral("settings"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#settings { background: %1; }").arg(Brand::background.name()));
+    setRole(this, Role::Page);
     m_state.language = tagOf(m_givenLanguage.value_or(QStringLiteral("pt-PT")));
 
     auto* outer = new QVBoxLayout(this);
@@ -94,28 +93,10 @@ Settings::Settings(std::optional<QString> language, std::optional<Session> sessi
     col->addWidget(languageCard);
 
     auto switchRow = [this](QWidget* parent, Icons::Kind icon, const QString& name, Switch** sw) {
-        auto* row = new QWidget(parent);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 4, 0, 4);
-        h->setSpacing(14);
-        h->addWidget(iconLabel(icon, row), 0, Qt::AlignVCenter);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* title = new QLabel(row);
-        QFont f = title->font();
-        f.setWeight(QFont::DemiBold);
-        title->setFont(f);
-        auto* subtitle = new QLabel(row);
-        subtitle->setProperty("role", QStringLiteral("muted"));
-        subtitle->setWordWrap(true);
-        texts->addWidget(title);
-        texts->addWidget(subtitle);
-        h->addLayout(texts, 1);
-        *sw = new Switch(row);
+        auto* row = new SwitchRow(Icons::icon(icon, Brand::primary), parent);
+        *sw = row->switchButton();
         (*sw)->setObjectName(name);
-        h->addWidget(*sw, 0, Qt::AlignVCenter);
-        m_titles << title;
-        m_subtitles << subtitle;
+        m_rows << row;
         return row;
     };
 
@@ -224,10 +205,9 @@ void Settings::refresh()
     m_bar->setTitle(ClientTexts(m_state.language)[u"settings"]);
     m_save->setText(t[0]);
     m_heading->setText(t[1]);
-    for (int i = 0; i < 3; ++i) {
-        m_titles[i]->setText(t[2 + 2 * i]);
-        m_subtitles[i]->setText(t[3 + 2 * i]);
-    }
+    m_chooser->setAccessibleName(t[1]);
+    for (int i = 0; i < 3; ++i)
+        m_rows[i]->setTexts(t[2 + 2 * i], t[3 + 2 * i]);
     {
         const QSignalBlocker block(m_chooser);
         m_chooser->setCurrentIndex(m_chooser->findData(m_state.language));

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class Switch;
+class SwitchRow;
 class TitleBar;
 
 // The settings page: interface language (in force and stored at once), biometric
@@ -57,6 +58,5 @@ private:
     Switch* m_automatic = nullptr;
     Switch* m_updates = nullptr;
     QWidget* m_automaticRow = nullptr;
-    QList<QLabel*> m_titles;    // biometric, automatic, updates
-    QList<QLabel*> m_subtitles; // the same order
+    QList<SwitchRow*> m_rows; // biometric, automatic, updates
 };

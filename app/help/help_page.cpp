@@ -2,11 +2,12 @@
 
 #include "ui/theme.h"
 #include "help/help_texts.h"
-#include "ui/menu_icons.h"
 #include "texts/client_texts.h"
 #include "texts/partner_texts.h"
 #include "texts/text_table.h"
 #include "ui/card.h"
+#include "ui/elided_text.h"
+#include "ui/icons.h"
 #include "ui/localize.h"
 #include "ui/page_stack.h"
 #include "ui/title_bar.h"
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,16 +38,16 @@ const char* const stepKeys[HelpPage::stepCount][3] = {
     {"settings", nullptr, nullptr},
 };
 
-MenuIcon iconOf(const QString& key)
+Icons::Kind iconOf(const QString& key)
 {
-    static const QHash<QString, MenuIcon> icons = {
-        {QStringLiteral("home"), MenuIcon::House},         {QStringLiteral("assigned"), MenuIcon::Lorry},
-        {QStringLiteral("scheduled"), MenuIcon::Calendar}, {QStringLiteral("request"), MenuIcon::Document},
-        {QStringLiteral("drafts"), MenuIcon::Magnifier},   {QStringLiteral("confirmed"), MenuIcon::CheckedList},
-        {QStringLiteral("history"), MenuIcon::History},    {QStringLiteral("statement"), MenuIcon::Wallet},
-        {QStringLiteral("debt"), MenuIcon::Receipt},       {QStringLiteral("settings"), MenuIcon::Gear},
+    static const QHash<QString, Icons::Kind> icons = {
+        {QStringLiteral("home"), Icons::Kind::House},         {QStringLiteral("assigned"), Icons::Kind::Lorry},
+        {QStringLiteral("scheduled"), Icons::Kind::Calendar}, {QStringLiteral("request"), Icons::Kind::Document},
+        {QStringLiteral("drafts"), Icons::Kind::Magnifier},   {QStringLiteral("confirmed"), Icons::Kind::CheckedList},
+        {QStringLiteral("history"), Icons::Kind::History},    {QStringLiteral("statement"), Icons::Kind::Wallet},
+        {QStringLiteral("debt"), Icons::Kind::Receipt},       {QStringLiteral("settings"), Icons::Kind::Settings},
     };
-    return icons.value(key, MenuIcon::Document);
+    return icons.value(key, Icons::Kind::Document);
 }
 
 // `inner` in the middle of a full-width row, at most the content width wide.
@@ -78,8 +80,7 @@ HelpPage::HelpPage(QString language, QHash<QString, QString> labels, QWidget* pa
 {
     setObjectName(QStringLiteral("help-page"));
     localize(this, texts::localeOf(m_language).locale());
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#help-page { background: %1; }").arg(Brand::background.name()));
+    setRole(this, Role::Page);
 
     const HelpTexts texts(m_language);
     auto* layout = new QVBoxLayout(this);
@@ -102,9 +103,7 @@ HelpPage::HelpPage(QString language, QHash<QString, QString> labels, QWidget* pa
     m_progress->setRange(0, stepCount);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(6);
-    m_progress->setStyleSheet(QStringLiteral(
-        "QProgressBar { background: #D6E2EB; border: none; border-radius: 3px; }"
-        "QProgressBar::chunk { background: #123F66; border-radius: 3px; }"));
+    setRole(m_progress, Role::Steps);
     m_progressText = new QLabel(top);
     m_progressText->setObjectName(QStringLiteral("help-progress-text"));
     QFont pf = m_progressText->font();
@@ -115,12 +114,9 @@ HelpPage::HelpPage(QString language, QHash<QString, QString> labels, QWidget* pa
     progressRow->addWidget(m_progressText);
     topLayout->addLayout(progressRow);
 
-    m_chooser = new QComboBox(top);
+    m_chooser = new ElidedComboBox(top);
     m_chooser->setObjectName(QStringLiteral("help-chooser"));
-    m_chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_chooser->setMinimumContentsLength(12);
     m_chooser->setMinimumHeight(40);
-    m_chooser->view()->setTextElideMode(Qt::ElideRight);
     for (int i = 0; i < stepCount; ++i)
         m_chooser->addItem(stepEntry(i));
     connect(m_chooser, &QComboBox::activated, this, [this](int index) { setStep(index); });
@@ -134,6 +130,8 @@ HelpPage::HelpPage(QString language, QHash<QString, QString> labels, QWidget* pa
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    setRole(m_scroll, Role::Reading); // a Tab stop: the arrow keys then scroll the text
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
     auto* scrolled = new QWidget;
     scrolled->setAutoFillBackground(false);
     auto* scrolledLayout = new QVBoxLayout(scrolled);
@@ -200,6 +198,10 @@ HelpPage::HelpPage(QString language, QHash<QString, QString> labels, QWidget* pa
     buttonLayout->addWidget(m_next, 1);
     layout->addWidget(centred(buttons, this));
 
+    setTabOrder(m_titleBar->leadingButton(), m_chooser);
+    setTabOrder(m_chooser, m_scroll);
+    setTabOrder(m_scroll, m_previous);
+    setTabOrder(m_previous, m_next);
     refresh();
 }
 
@@ -286,8 +288,8 @@ void HelpPage::refresh()
         auto* badge = new QLabel(row);
         badge->setFixedSize(36, 36);
         badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(QStringLiteral("background: #E1EBF2; border-radius: 18px;"));
-        badge->setPixmap(menuIcon(iconOf(key), brand).pixmap(QSize(20, 20), dpr));
+        setRole(badge, Role::Badge);
+        badge->setPixmap(Icons::icon(iconOf(key), brand).pixmap(QSize(20, 20), dpr));
         auto* text = new QLabel(label(key), row);
         text->setTextFormat(Qt::PlainText);
         QFont f = text->font();
@@ -302,6 +304,7 @@ void HelpPage::refresh()
     const QString body = texts.body(step);
     const qsizetype cut = body.indexOf(u'\n');
     m_heading->setText(cut < 0 ? body : body.left(cut));
+    m_scroll->setAccessibleName(m_heading->text());
     m_body->setText(cut < 0 ? QString() : paragraphs(body.mid(cut + 1)));
     m_body->setVisible(cut >= 0);
 

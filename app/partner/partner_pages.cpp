@@ -4,7 +4,6 @@
 #include "finance/finance_texts.h"
 #include "help/help_page.h"
 #include "help/help_texts.h"
-#include "ui/menu_icons.h"
 #include "texts/client_texts.h"
 #include "texts/partner_texts.h"
 #include "texts/text_table.h"
@@ -13,6 +12,7 @@
 #include "ui/title_bar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -24,114 +24,183 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyleOptionFocusRect>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 const QColor& brand = Brand::primary;
-const QColor divider(0xDC, 0xE6, 0xEE);
 
 constexpr int drawerMaxWidth = 280;
-
-QString dividerStyle()
-{
-    return QStringLiteral("background: %1; border: none;").arg(divider.name());
-}
 
 bool isRequestsSection(int section)
 {
     return section == 3 || section == 10;
 }
 
-MenuIcon iconOf(int section)
+Icons::Kind iconOf(int section)
 {
     switch (section) {
-    case 0: return MenuIcon::House;
-    case 1: return MenuIcon::Lorry;
-    case 2: return MenuIcon::PlusCircle;
-    case 3: return MenuIcon::Document;
-    case 4: return MenuIcon::Calendar;
-    case 5: return MenuIcon::History;
-    case 6: return MenuIcon::Gear;
-    case 7: return MenuIcon::Wallet;
-    case 8: return MenuIcon::Receipt;
-    case 9: return MenuIcon::QuestionCircle;
-    default: return MenuIcon::CheckedList;
+    case 0: return Icons::Kind::House;
+    case 1: return Icons::Kind::Lorry;
+    case 2: return Icons::Kind::PlusCircle;
+    case 3: return Icons::Kind::Document;
+    case 4: return Icons::Kind::Calendar;
+    case 5: return Icons::Kind::History;
+    case 6: return Icons::Kind::Settings;
+    case 7: return Icons::Kind::Wallet;
+    case 8: return Icons::Kind::Receipt;
+    case 9: return Icons::Kind::Help;
+    default: return Icons::Kind::CheckedList;
     }
 }
 
-// One entry of the menu: icon and title in a rounded row; the current section's entry
-// is checked and drawn highlighted. Clicking does not toggle the check: the shell sets it.
-class MenuEntry : public QAbstractButton {
-public:
-    MenuEntry(const QIcon& icon, const QString& text, QWidget* parent)
-        : QAbstractButton(parent)
-    {
-        setIcon(icon);
-        setText(text);
-        setCheckable(true);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-        setAttribute(Qt::WA_Hover);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAccessibleName(text);
-        QFont f = font();
-        f.setPointSizeF(f.pointSizeF() * 0.96);
-        setFont(f);
+} // namespace
+
+MenuEntry::MenuEntry(const QIcon& icon, const QString& text, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setIcon(icon);
+    setText(text);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(text);
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 0.93);
+    setFont(f);
+    connect(this, &QAbstractButton::toggled, this, [this] { updateToolTip(); });
+}
+
+QSize MenuEntry::sizeHint() const
+{
+    return {180, heightForWidth(width() > 0 ? width() : 180)};
+}
+
+QSize MenuEntry::minimumSizeHint() const
+{
+    return {96, 40};
+}
+
+int MenuEntry::heightForWidth(int width) const
+{
+    // Measured in the semi-bold face, so that the current entry keeps its height.
+    const QFont bold = titleFont(true);
+    const qsizetype lines = titleLines(bold, textWidth(width)).first.size();
+    return qMax(40, int(lines) * QFontMetrics(bold).lineSpacing() + 16);
+}
+
+QPair<QStringList, bool> MenuEntry::shownTitle() const
+{
+    return titleLines(titleFont(isChecked()), textWidth(width()));
+}
+
+QFont MenuEntry::titleFont(bool current) const
+{
+    QFont f = font();
+    if (current)
+        f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+void MenuEntry::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+        click();
+        return;
     }
+    QAbstractButton::keyPressEvent(e);
+}
 
-    QSize sizeHint() const override { return {180, 40}; }
-    QSize minimumSizeHint() const override { return {96, 40}; }
+void MenuEntry::resizeEvent(QResizeEvent* e)
+{
+    QAbstractButton::resizeEvent(e);
+    // The menu's width is fixed by its panel; the height follows the lines at that width.
+    const int needed = heightForWidth(width());
+    if (needed != height())
+        setFixedHeight(needed);
+    updateToolTip();
+}
 
-protected:
-    void nextCheckState() override {}
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF pill = QRectF(rect()).adjusted(8, 2, -8, -2);
-        QColor fill = Qt::transparent;
-        if (isChecked())
-            fill = QColor(brand.red(), brand.green(), brand.blue(), 28);
-        else if (isDown())
-            fill = QColor(brand.red(), brand.green(), brand.blue(), 22);
-        else if (underMouse())
-            fill = QColor(brand.red(), brand.green(), brand.blue(), 12);
-        if (fill.alpha() > 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(fill);
-            p.drawRoundedRect(pill, 10, 10);
-        }
-        if (hasFocus()) {
-            p.setPen(QPen(QColor(brand.red(), brand.green(), brand.blue(), 150), 1.5));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(pill.adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
-        }
-        const int iconSide = 20;
-        const QRect iconRect(int(pill.left()) + 10, (height() - iconSide) / 2, iconSide, iconSide);
-        icon().paint(&p, iconRect);
-
-        const int left = iconRect.right() + 13;
-        const QRect textRect(left, 0, int(pill.right()) - left - 6, height());
-        QFont f = font();
-        if (isChecked()) {
-            // The current entry in semi-bold when its title still fits.
-            QFont bold = f;
-            bold.setWeight(QFont::DemiBold);
-            if (QFontMetrics(bold).horizontalAdvance(text()) <= textRect.width())
-                f = bold;
-        }
-        p.setFont(f);
-        p.setPen(isChecked() ? brand : Brand::text);
-        const QString shown = QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width());
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
-        // The full title when the entry is too narrow for it.
-        if (toolTip().isEmpty() != (shown == text()))
-            setToolTip(shown == text() ? QString() : text());
+void MenuEntry::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = QRectF(rect()).adjusted(inset, 2, -inset, -2);
+    QColor fill = Qt::transparent;
+    if (isChecked())
+        fill = QColor(brand.red(), brand.green(), brand.blue(), 28);
+    else if (isDown())
+        fill = QColor(brand.red(), brand.green(), brand.blue(), 22);
+    else if (underMouse())
+        fill = QColor(brand.red(), brand.green(), brand.blue(), 12);
+    if (fill.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(pill, 10, 10);
     }
-};
+    if (hasFocus()) {
+        p.setPen(QPen(Brand::secondary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(pill.adjusted(1, 1, -1, -1), 10, 10);
+    }
+    const QRect iconRect(int(pill.left()) + iconLeft, (height() - iconSide) / 2, iconSide, iconSide);
+    icon().paint(&p, iconRect);
+
+    const QFont f = titleFont(isChecked());
+    const QStringList lines = titleLines(f, textWidth(width())).first;
+    const QFontMetrics fm(f);
+    int y = (height() - int(lines.size()) * fm.lineSpacing()) / 2;
+    p.setFont(f);
+    p.setPen(isChecked() ? brand : Brand::text);
+    for (const QString& line : lines) {
+        p.drawText(QRect(textLeft, y, textWidth(width()), fm.lineSpacing()), Qt::AlignVCenter | Qt::AlignLeading,
+                   line);
+        y += fm.lineSpacing();
+    }
+}
+
+int MenuEntry::textWidth(int width)
+{
+    return qMax(1, width - inset - endGap - textLeft);
+}
+
+QPair<QStringList, bool> MenuEntry::titleLines(const QFont& font, int width) const
+{
+    const QString title = text();
+    const QFontMetrics fm(font);
+    QTextLayout layout(title, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    bool cut = false;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        // The last line holds the rest; so does a line whose first word alone is too wide.
+        if (lines.size() == maxLines - 1 || line.naturalTextWidth() > width) {
+            const QString rest = title.mid(line.textStart()).trimmed();
+            const QString shown = fm.elidedText(rest, Qt::ElideRight, width);
+            cut = shown != rest;
+            lines << shown;
+            break;
+        }
+        lines << title.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return {lines, cut};
+}
+
+void MenuEntry::updateToolTip()
+{
+    setToolTip(shownTitle().second ? text() : QString());
+}
+
+namespace {
 
 QLabel* headingLabel(const QString& text, const QString& key, QWidget* parent)
 {
@@ -144,7 +213,7 @@ QLabel* headingLabel(const QString& text, const QString& key, QWidget* parent)
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     label->setFont(f);
     label->setProperty("role", QStringLiteral("muted"));
-    label->setContentsMargins(18, 12, 12, 4);
+    label->setContentsMargins(12, 12, 12, 4);
     return label;
 }
 
@@ -191,18 +260,17 @@ QWidget* emptySection(const QString& name)
 } // namespace
 
 // The narrow layout's menu: a panel sliding over the content from the left, above a
-// scrim that closes it when clicked.
+// scrim that closes it when clicked. While it is open it keeps the focus: Tab and
+// Shift+Tab go round its entries, and Escape closes it.
 class MenuDrawer : public QWidget {
 public:
     explicit MenuDrawer(QWidget* parent, std::function<void()> dismiss)
         : QWidget(parent), m_dismiss(std::move(dismiss))
     {
         setObjectName(QStringLiteral("partner-drawer"));
-        setFocusPolicy(Qt::StrongFocus);
         m_panel = new QWidget(this);
         m_panel->setObjectName(QStringLiteral("partner-drawer-panel"));
-        m_panel->setAttribute(Qt::WA_StyledBackground);
-        m_panel->setStyleSheet(QStringLiteral("#partner-drawer-panel { background: white; }"));
+        setRole(m_panel, Role::Panel);
         auto* shadow = new QGraphicsDropShadowEffect(m_panel);
         shadow->setBlurRadius(24);
         shadow->setOffset(2, 0);
@@ -214,6 +282,18 @@ public:
     }
 
     QWidget* panel() const { return m_panel; }
+
+    // The controls of the panel that Tab visits, in the order of the focus chain.
+    QList<QWidget*> stops() const
+    {
+        QList<QWidget*> out;
+        // The entries need not follow the panel directly in the window's focus chain.
+        for (QWidget* w = m_panel->nextInFocusChain(); w && w != m_panel; w = w->nextInFocusChain())
+            if (m_panel->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(m_panel)
+                && w->isEnabled())
+                out << w;
+        return out;
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override
@@ -237,6 +317,16 @@ protected:
             return;
         }
         QWidget::keyPressEvent(e);
+    }
+    bool focusNextPrevChild(bool next) override
+    {
+        const QList<QWidget*> all = stops();
+        if (all.isEmpty())
+            return false;
+        qsizetype at = all.indexOf(QApplication::focusWidget());
+        at = at < 0 ? (next ? 0 : all.size() - 1) : (at + (next ? 1 : all.size() - 1)) % all.size();
+        all[at]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
 
 private:
@@ -268,21 +358,19 @@ PartnerShell::PartnerShell(Session session, std::function<void()> signOut, Setti
     m_sidePanel = new QWidget(this);
     m_sidePanel->setObjectName(QStringLiteral("partner-side-panel"));
     m_sidePanel->setFixedWidth(menuWidth);
-    m_sidePanel->setAttribute(Qt::WA_StyledBackground);
-    m_sidePanel->setStyleSheet(QStringLiteral("#partner-side-panel { background: white; }"));
+    setRole(m_sidePanel, Role::Panel);
     auto* sideLayout = new QHBoxLayout(m_sidePanel);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->setSpacing(0);
     auto* line = new QFrame(m_sidePanel);
     line->setFixedWidth(1);
-    line->setStyleSheet(dividerStyle());
+    setRole(line, Role::Divider);
     sideLayout->addWidget(line); // the menu goes in front of it
     root->addWidget(m_sidePanel);
 
     auto* column = new QWidget(this);
     column->setObjectName(QStringLiteral("partner-content-area"));
-    column->setAttribute(Qt::WA_StyledBackground);
-    column->setStyleSheet(QStringLiteral("#partner-content-area { background: %1; }").arg(Brand::background.name()));
+    setRole(column, Role::Page);
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
@@ -293,6 +381,7 @@ PartnerShell::PartnerShell(Session session, std::function<void()> signOut, Setti
     m_settingsButton = new QToolButton(m_titleBar);
     m_settingsButton->setObjectName(QStringLiteral("partner-settings-button"));
     m_settingsButton->setIcon(Icons::icon(Icons::Kind::Settings));
+    m_titleBar->setMenuText(ClientTexts(m_language)[u"main"]);
     m_settingsButton->setToolTip(ClientTexts(m_language)[u"settings"]);
     m_settingsButton->setAccessibleName(m_settingsButton->toolTip());
     m_settingsButton->setFocusPolicy(Qt::TabFocus);
@@ -310,8 +399,15 @@ PartnerShell::PartnerShell(Session session, std::function<void()> signOut, Setti
     m_menu->setFrameShape(QFrame::NoFrame);
     m_menu->setWidgetResizable(true);
     m_menu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_menu->setFocusPolicy(Qt::NoFocus); // its entries are the Tab stops
     m_menu->setWidget(buildMenu());
     sideLayout->insertWidget(0, m_menu, 1);
+    // Tab walks the menu from top to bottom, then the title bar from start to end.
+    if (!m_entries.isEmpty()) {
+        auto* logout = m_menu->widget()->findChild<QWidget*>(QStringLiteral("partner-menu-logout"));
+        setTabOrder(logout, m_titleBar->leadingButton());
+        setTabOrder(m_titleBar->leadingButton(), m_settingsButton);
+    }
 
     m_drawer = new MenuDrawer(this, [this] { setDrawerOpen(false); });
 
@@ -339,12 +435,12 @@ QWidget* PartnerShell::buildMenu()
     hf.setWeight(QFont::Bold);
     header->setFont(hf);
     header->setProperty("role", QStringLiteral("heading"));
-    header->setContentsMargins(18, 10, 12, 6);
+    header->setContentsMargins(12, 10, 12, 6);
     layout->addWidget(header);
 
     m_entries.clear();
     auto addEntry = [&](int section) {
-        auto* entry = new MenuEntry(menuIcon(iconOf(section), brand), sectionTitle(section, m_language), list);
+        auto* entry = new MenuEntry(Icons::icon(iconOf(section), brand), sectionTitle(section, m_language), list);
         entry->setObjectName(QStringLiteral("partner-menu-%1").arg(section));
         entry->setProperty("section", section);
         connect(entry, &QAbstractButton::clicked, this, [this, section] { choose(section); });
@@ -371,12 +467,12 @@ QWidget* PartnerShell::buildMenu()
     layout->addStretch(1);
     auto* rule = new QFrame(list);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(dividerStyle());
+    setRole(rule, Role::Divider);
     layout->addSpacing(6);
     layout->addWidget(rule);
     layout->addSpacing(6);
 
-    auto* logout = new MenuEntry(menuIcon(MenuIcon::SignOut, brand), client[u"logout"], list);
+    auto* logout = new MenuEntry(Icons::icon(Icons::Kind::Logout, brand), client[u"logout"], list);
     logout->setObjectName(QStringLiteral("partner-menu-logout"));
     connect(logout, &QAbstractButton::clicked, this, [this] {
         if (m_signOut)
@@ -537,11 +633,11 @@ void PartnerShell::refresh()
             box->insertWidget(0, m_menu, 1);
     }
     m_sidePanel->setVisible(m_state.wide);
+    const bool wasOpen = m_drawer->isVisible();
     if (!m_state.wide && m_state.drawerOpen) {
         m_drawer->setGeometry(rect());
         m_drawer->show();
         m_drawer->raise();
-        m_drawer->setFocus(Qt::OtherFocusReason);
     } else {
         m_drawer->hide();
     }
@@ -553,6 +649,22 @@ void PartnerShell::refresh()
 
     for (QAbstractButton* entry : std::as_const(m_entries))
         entry->setChecked(entry->property("section").toInt() == m_state.section);
+
+    // The focus goes into the drawer when it opens (to the current section's entry) and
+    // back to the menu button when it closes.
+    if (!wasOpen && m_drawer->isVisible()) {
+        QWidget* target = nullptr;
+        for (QAbstractButton* entry : std::as_const(m_entries))
+            if (entry->isChecked())
+                target = entry;
+        if (!target && !m_entries.isEmpty())
+            target = m_entries.first();
+        if (target)
+            target->setFocus(Qt::PopupFocusReason);
+    } else if (wasOpen && !m_drawer->isVisible()) {
+        if (auto* menuButton = m_titleBar->leadingButton(); menuButton && menuButton->isVisible())
+            menuButton->setFocus(Qt::PopupFocusReason);
+    }
 
     refreshContent();
 }

@@ -29,6 +29,7 @@ constexpr Entry entries[] = {
     {"Reset", {"Repor", "Restabelecer", "Berrezarri", "Athshocraigh", "Återställ", "Tilbakestill"}},
     {"Help", {"Ajuda", "Axuda", "Laguntza", "Cabhair", "Hjälp", "Hjelp"}},
     {"Discard", {"Descartar", "Descartar", "Baztertu", "Cuileáil", "Förkasta", "Forkast"}},
+    {"Back", {"Voltar", "Atrás", "Atzera", "Siar", "Bakåt", "Tilbake"}},
     {"&Yes", {"&Sim", "&Si", "&Bai", "&Tá", "&Ja", "&Ja"}},
     {"&No", {"&Não", "&Non", "&Ez", "&Níl", "&Nej", "&Nei"}},
     {"&Undo", {"&Anular", "&Desfacer", "&Desegin", "&Cealaigh", "&Ångra", "&Angre"}},

@@ -71,6 +71,5 @@ CountryLabel::CountryLabel(const QString& code, const QString& text, std::option
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::WindowText, color);
     m_text->setPalette(palette);
-    m_text->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
     layout->addWidget(m_text, 1, Qt::AlignVCenter);
 }

@@ -2,41 +2,48 @@
 
 #include <QColor>
 #include <QIcon>
-#include <functional>
 
-class QPainter;
-
-// Line icons drawn from vector paths, sharp at every scale factor.
+// The program's one set of line icons, drawn with QPainter on a 24-unit grid so that
+// they stay sharp at every size and scale factor.
 namespace Icons {
 
 enum class Kind {
+    // Page and field controls.
     Back,
     Menu,
-    Settings,
+    Close,
+    Check,
+    Chevron,
     Person,
     Lock,
     Eye,
     EyeOff,
     Fingerprint,
-    Logout,
-    Help,
-    Calendar,
-    Language,
-    Close,
-    Check,
-    Info,
-    Update,
     Login,
-    Chevron,
+    Language,
+    Update,
+    Info,
+    // Sections of the partner menu and the help tour.
+    House,
+    Lorry,
+    PlusCircle,
+    Document,
+    Calendar,
+    History,
+    Settings,
+    Wallet,
+    Receipt,
+    Help,
+    CheckedList,
+    Logout,
+    Magnifier,
 };
 
-// `color` invalid: the palette's text colour of the widget that paints the icon
-// (taken from the application palette).
-QIcon icon(Kind kind, const QColor& color = {});
+// Every kind, in declaration order.
+QList<Kind> allKinds();
 
-// An icon drawn by `draw` into the 24 x 24 unit square at the origin with the current
-// pen: `color` (invalid: the palette's text colour), `penWidth` units wide, round caps
-// and joins, no brush. The disabled mode is drawn faded.
-QIcon painted(std::function<void(QPainter&)> draw, const QColor& color = {}, qreal penWidth = 2.0);
+// `kind` drawn in `color` (invalid: the application palette's window text colour);
+// the disabled mode is drawn faded.
+QIcon icon(Kind kind, const QColor& color = {});
 
 } // namespace Icons

@@ -54,6 +54,9 @@ PageStack::PageStack(QWidget* parent)
         if (depth() > 0)
             close(top());
     });
+    // With no page above the root, Escape belongs to the root page (a drawer, a popup).
+    escape->setEnabled(false);
+    connect(this, &PageStack::topChanged, escape, [this, escape] { escape->setEnabled(depth() > 0); });
 
     static BackButtonFilter* filter = nullptr;
     if (!filter && qApp) {

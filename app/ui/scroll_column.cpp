@@ -9,6 +9,9 @@ QVBoxLayout* addScrollColumn(QBoxLayout* outer, int maxWidth, const QMargins& ma
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The controls in the column take the focus (and scroll into view); the area itself
+    // is no stop on the Tab walk.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll, 1);
     auto* page = new QWidget;
     scroll->setWidget(page);

@@ -15,8 +15,6 @@ public:
         setObjectName(QStringLiteral("snackbar"));
         setWordWrap(true);
         setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-        setStyleSheet(QStringLiteral("QLabel#snackbar { background: #263238; color: white; border-radius: 6px;"
-                                     " padding: 12px 18px; }"));
         window->installEventFilter(this);
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { deleteLater(); });

@@ -2,7 +2,11 @@
 
 #include "ui/theme.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 
 Switch::Switch(QWidget* parent)
     : QAbstractButton(parent)
@@ -30,4 +34,50 @@ void Switch::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(0, 0, 0, 40), 1));
     p.setBrush(Qt::white);
     p.drawEllipse(knob.adjusted(1, 1, -1, -1));
+}
+
+SwitchRow::SwitchRow(const QIcon& icon, QWidget* parent)
+    : QWidget(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 4, 0, 4);
+    h->setSpacing(14);
+    auto* badge = new QLabel(this);
+    badge->setFixedSize(24, 24);
+    badge->setPixmap(icon.pixmap(QSize(24, 24), devicePixelRatioF()));
+    h->addWidget(badge, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_title = new QLabel(this);
+    QFont f = m_title->font();
+    f.setWeight(QFont::DemiBold);
+    m_title->setFont(f);
+    m_subtitle = new QLabel(this);
+    setRole(m_subtitle, Role::Muted);
+    m_subtitle->setWordWrap(true);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    h->addLayout(texts, 1);
+    m_switch = new Switch(this);
+    h->addWidget(m_switch, 0, Qt::AlignVCenter);
+}
+
+void SwitchRow::setTexts(const QString& title, const QString& subtitle)
+{
+    m_title->setText(title);
+    m_subtitle->setText(subtitle);
+    m_switch->setAccessibleName(title);
+    m_switch->setAccessibleDescription(subtitle);
+}
+
+void SwitchRow::mousePressEvent(QMouseEvent* event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void SwitchRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_switch->isEnabled())
+        m_switch->click();
 }

@@ -52,16 +52,23 @@ protected:
             const int w = sm.horizontalAdvance(label) + 8;
             const int x = m_field->m_icon->isVisible() ? 12 : textX - 4;
             labelRect = QRectF(x, 0, w, sm.height());
-            QPainterPath gap;
-            gap.addRect(labelRect);
-            outline = outline.subtracted(gap);
         }
         p.setBrush(enabled ? QColor(Qt::white) : QColor(0xF7, 0xFA, 0xFC));
         p.setPen(Qt::NoPen);
         p.drawRoundedRect(box, 8, 8);
+        // The floating label interrupts the outline: the outline is stroked whole, with
+        // the label's place clipped away (never stroked around).
+        if (!labelRect.isNull()) {
+            QPainterPath visible;
+            visible.addRect(QRectF(rect()));
+            QPainterPath gap;
+            gap.addRect(labelRect);
+            p.setClipPath(visible.subtracted(gap));
+        }
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(border, width));
         p.drawPath(outline);
+        p.setClipping(false);
 
         if (label.isEmpty())
             return;
@@ -104,7 +111,6 @@ TextField::TextField(const QString& label, QWidget* parent)
     m_edit = new QLineEdit(m_box);
     m_edit->setFrame(false);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     m_edit->installEventFilter(this);
     m_row->addWidget(m_edit, 1);
     outer->addWidget(m_box);

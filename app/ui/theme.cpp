@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPushButton>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace {
@@ -35,31 +37,46 @@ Theme build()
     const QString secondary = rgb(Brand::secondary);
     t.styleSheet = QStringLiteral(R"(
 QPushButton {
-    min-height: 44px; border-radius: 8px; padding: 0 20px;
-    background: %1; color: white; border: none; font-weight: 600;
+    min-height: 40px; border-radius: 8px; padding: 0 20px;
+    background: %1; color: white; border: 2px solid transparent; font-weight: 600;
 }
+QPushButton[kind="outlined"] { background: white; color: %1; border: 1px solid %3; padding: 1px 21px; }
+QPushButton[kind="text"] { background: transparent; color: %1; min-height: 32px; padding: 0 12px; }
+QPushButton[heightClass="medium"] { min-height: 44px; }
+QPushButton[heightClass="large"] { min-height: 46px; }
 QPushButton:hover { background: #1A5288; }
+QPushButton[kind="outlined"]:hover { background: #EAF2F7; }
+QPushButton[kind="text"]:hover { background: #E3EDF4; }
 QPushButton:pressed { background: #0D2F4D; }
 QPushButton:disabled { background: #B8C7D3; color: #F4F7F9; }
+QPushButton[kind="outlined"]:disabled { background: white; color: #9AA8B4; border-color: #DCE6EE; }
+QPushButton[kind="text"]:disabled { background: transparent; color: #9AA8B4; }
 QPushButton:focus { outline: none; border: 2px solid %2; }
-QPushButton[kind="outlined"] { background: white; color: %1; border: 1px solid %3; }
-QPushButton[kind="outlined"]:hover { background: #EAF2F7; }
-QPushButton[kind="outlined"]:disabled { color: #9AA8B4; border-color: #DCE6EE; }
-QPushButton[kind="outlined"]:focus { border: 2px solid %2; }
-QPushButton[kind="text"] { background: transparent; color: %1; min-height: 36px; padding: 0 12px; }
-QPushButton[kind="text"]:hover { background: #E3EDF4; }
-QToolButton { border: none; border-radius: 20px; padding: 6px; background: transparent; }
+QPushButton[kind="outlined"]:focus { padding: 0 20px; }
+QToolButton { border: 2px solid transparent; border-radius: 10px; padding: 4px; background: transparent; }
 QToolButton:hover { background: rgba(18, 63, 102, 0.08); }
 QToolButton:pressed { background: rgba(18, 63, 102, 0.16); }
+QToolButton:focus { border-color: %2; }
 QToolTip { background: %1; color: white; border: none; padding: 4px 8px; border-radius: 4px; }
 TitleBar { background: %5; border-bottom: 1px solid #DCE6EE; }
-TitleBar QLabel#title-text { color: %1; }
+TitleBar[role="flat"] { background: transparent; border: none; }
+TitleBar #title-text { color: %1; }
 Card { background: white; border: 1px solid #DCE6EE; border-radius: 12px; }
+QWidget[role="page"] { background: %8; }
+QWidget[role="panel"] { background: white; }
+QFrame[role="divider"] { background: #DCE6EE; border: none; }
 QScrollArea { background: transparent; border: none; }
 QScrollArea > QWidget > QWidget { background: transparent; }
+QScrollArea[role="reading"] { border: 2px solid transparent; border-radius: 8px; }
+QScrollArea[role="reading"]:focus { border-color: %2; }
 QLabel[role="heading"] { color: %1; font-weight: 700; }
 QLabel[role="error"] { color: %4; }
 QLabel[role="muted"] { color: %6; }
+QLabel[role="badge"] { background: #E1EBF2; border-radius: 18px; }
+QLabel#snackbar { background: #263238; color: white; border-radius: 6px; padding: 12px 18px; }
+TextField QLineEdit { background: transparent; border: none; padding: 0; }
+QProgressBar[role="steps"] { background: #D6E2EB; border: none; border-radius: 3px; }
+QProgressBar[role="steps"]::chunk { background: %1; border-radius: 3px; }
 QComboBox {
     min-height: 40px; border: 1px solid %3; border-radius: 8px; padding: 0 12px; background: white;
     combobox-popup: 0;
@@ -88,7 +105,7 @@ QCalendarWidget QAbstractItemView { selection-background-color: %2; selection-co
 )")
                        .arg(primary, secondary, rgb(Brand::fieldBorder), rgb(Brand::error),
                             rgb(Brand::surface), rgb(Brand::fieldLabel))
-                       .arg(rgb(Brand::text));
+                       .arg(rgb(Brand::text), rgb(Brand::background));
     return t;
 }
 
@@ -110,4 +127,44 @@ void applyTransportTheme(QApplication& app)
     if (font.pointSizeF() < 10)
         font.setPointSizeF(10);
     app.setFont(font);
+}
+
+namespace {
+
+void setLook(QWidget* widget, const char* property, const char* value)
+{
+    widget->setProperty(property, value ? QString::fromLatin1(value) : QVariant());
+    if (widget->testAttribute(Qt::WA_WState_Polished)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
+}
+
+} // namespace
+
+void setRole(QWidget* widget, Role role)
+{
+    const char* name = nullptr;
+    switch (role) {
+    case Role::Page: name = "page"; break;
+    case Role::Panel: name = "panel"; break;
+    case Role::Divider: name = "divider"; break;
+    case Role::FlatBar: name = "flat"; break;
+    case Role::Heading: name = "heading"; break;
+    case Role::Muted: name = "muted"; break;
+    case Role::Error: name = "error"; break;
+    case Role::Badge: name = "badge"; break;
+    case Role::Steps: name = "steps"; break;
+    case Role::Reading: name = "reading"; break;
+    }
+    if (role == Role::Page || role == Role::Panel || role == Role::Divider)
+        widget->setAttribute(Qt::WA_StyledBackground);
+    setLook(widget, "role", name);
+}
+
+void setButtonHeight(QPushButton* button, ButtonHeight height)
+{
+    // Heights count the 2-pixel border that every button keeps for its focus mark.
+    setLook(button, "heightClass",
+            height == ButtonHeight::Large ? "large" : height == ButtonHeight::Medium ? "medium" : nullptr);
 }

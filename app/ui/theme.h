@@ -5,6 +5,8 @@
 #include <QString>
 
 class QApplication;
+class QPushButton;
+class QWidget;
 
 // The single visual theme of the program: one palette and one style sheet.
 namespace Brand {
@@ -27,3 +29,23 @@ struct Theme {
 const Theme& transportTheme();
 // Puts the theme on the whole application (Fusion style, palette, style sheet, font).
 void applyTransportTheme(QApplication& app);
+
+// Named looks that the style sheet knows. A screen that needs one of them gives its
+// widget the role; it never sets colours of its own.
+enum class Role {
+    Page,    // a page's background
+    Panel,   // a white side panel (menu, drawer)
+    Divider, // a one-pixel rule between parts
+    FlatBar, // a title bar without background or rule (login page)
+    Heading, // brand-coloured bold text
+    Muted,   // secondary text
+    Error,   // error text
+    Badge,   // round tinted backdrop behind an icon
+    Steps,   // progress bar of a guided tour
+    Reading, // scrolling text that takes the focus to scroll by keyboard
+};
+void setRole(QWidget* widget, Role role);
+
+// Push-button heights: 44 px unless a screen asks for one of these.
+enum class ButtonHeight { Normal, Medium /* 48 px */, Large /* 50 px */ };
+void setButtonHeight(QPushButton* button, ButtonHeight height);

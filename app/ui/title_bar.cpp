@@ -1,10 +1,12 @@
 #include "ui/title_bar.h"
 
+#include "ui/elided_text.h"
 #include "ui/icons.h"
 #include "ui/page_stack.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 
 namespace {
@@ -21,7 +23,19 @@ QWidget* pageOf(QWidget* w)
 } // namespace
 
 struct TitleBar::Parts {
-    QLabel* title = nullptr;
+    ElidedLabel* title = nullptr;
+    bool backArrow = false;
+    QString menuText;
+
+    // Tooltip and accessible name of the leading button.
+    void nameLeading()
+    {
+        if (!leading)
+            return;
+        const QString text = backArrow ? QCoreApplication::translate("QShortcut", "Back") : menuText;
+        leading->setToolTip(text);
+        leading->setAccessibleName(text);
+    }
     QHBoxLayout* layout = nullptr;
     QToolButton* leading = nullptr;
     std::function<void()> back;
@@ -48,6 +62,7 @@ TitleBar::TitleBar(const QString& title, Leading leading, QWidget* parent)
         parts->leading->setIconSize(QSize(24, 24));
         parts->leading->setFocusPolicy(Qt::TabFocus);
         if (leading == Leading::Back) {
+            parts->backArrow = true;
             parts->leading->setObjectName(QStringLiteral("title-back"));
             parts->leading->setIcon(Icons::icon(Icons::Kind::Back));
             connect(parts->leading, &QToolButton::clicked, this, [this] {
@@ -69,16 +84,15 @@ TitleBar::TitleBar(const QString& title, Leading leading, QWidget* parent)
         parts->layout->addSpacing(8);
     }
 
-    parts->title = new QLabel(title, this);
+    parts->title = new ElidedLabel(title, this);
     parts->title->setObjectName(QStringLiteral("title-text"));
-    parts->title->setTextFormat(Qt::PlainText);
     QFont f = parts->title->font();
     f.setPointSizeF(f.pointSizeF() * 1.3);
     f.setWeight(QFont::DemiBold);
     parts->title->setFont(f);
-    parts->title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     parts->layout->addSpacing(4);
     parts->layout->addWidget(parts->title, 1);
+    parts->nameLeading();
 }
 
 TitleBar::~TitleBar() = default;
@@ -90,6 +104,24 @@ void TitleBar::showEvent(QShowEvent* event)
     const bool ribbon = window() && window()->property(ribbonProperty).toBool();
     const QMargins m = d->layout->contentsMargins();
     d->layout->setContentsMargins(m.left(), m.top(), ribbon ? 60 : 12, m.bottom());
+}
+
+void TitleBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        d->nameLeading(); // the standard texts of another language were installed
+}
+
+void TitleBar::setMenuText(const QString& text)
+{
+    d->menuText = text;
+    d->nameLeading();
+}
+
+ElidedLabel* TitleBar::titleLabel() const
+{
+    return d->title;
 }
 
 void TitleBar::setTitle(const QString& title)

@@ -4,13 +4,16 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
+class ElidedLabel;
 class QHBoxLayout;
 class QToolButton;
 
 // The bar at the top of a page: an optional back arrow (or menu button), the title,
 // and action widgets at the right. The back arrow closes the page in its PageStack
-// unless something is connected to `back`.
+// unless something is connected to `back`. A title too long for the bar ends in "…"
+// and shows whole as its tooltip. The back arrow's tooltip and accessible name are the
+// standard "Back" text of the interface language; the menu button's are given by the
+// page that shows it (setMenuText).
 class TitleBar : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +26,8 @@ public:
     void addAction(QWidget* action);      // appended at the right end
     QToolButton* leadingButton() const;   // null for Leading::None
     void setBackHandler(std::function<void()> handler); // replaces the default close
+    void setMenuText(const QString& text);                // tooltip and name of the menu button
+    ElidedLabel* titleLabel() const;
 
     // The window property that tells title bars to keep their end clear of the test
     // session's corner ribbon.
@@ -33,6 +38,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Parts;

@@ -1,8 +1,10 @@
 #include "help/help_page.h"
 #include "help/help_texts.h"
 #include "ui/page_stack.h"
+#include "ui/theme.h"
 #include "ui/title_bar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -45,6 +47,9 @@ struct Fixture {
 class HelpPageTest : public QObject {
     Q_OBJECT
 private slots:
+    // The page as the program shows it: with the program's theme.
+    void initTestCase() { applyTransportTheme(static_cast<QApplication&>(*QCoreApplication::instance())); }
+
     void firstStepHasNoPrevious()
     {
         Fixture f(QStringLiteral("PT"));

@@ -1,0 +1,454 @@
+// How the first screens look and answer the keyboard and the mouse, with the program's
+// theme on: the Tab walk of every page, focus marks, names for assistive technology,
+// elided titles, the menu's two-line entries, the drawer, buttons, the outlined field,
+// the test ribbon and the icon set.
+#include "core/login.h"
+#include "core/settings.h"
+#include "help/help_page.h"
+#include "partner/partner_pages.h"
+#include "platform/fake_user_verifier.h"
+#include "platform/platform.h"
+#include "texts/client_texts.h"
+#include "texts/standard_texts.h"
+#include "ui/elided_text.h"
+#include "ui/icons.h"
+#include "ui/page_stack.h"
+#include "ui/snackbar.h"
+#include "ui/switch.h"
+#include "ui/test_ribbon.h"
+#include "ui/text_field.h"
+#include "ui/theme.h"
+#include "ui/title_bar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QStringList languages = {"PT", "ES", "GL", "EU", "CA", "GB", "FR", "DE", "IT", "NL", "GA", "SV", "DA", "FI", "NB"};
+
+Session session(const QString& lingua)
+{
+    return Session{{"Sessao", "0b7e1c2a-8f3d-4c55-9a61-2d4e8f10b3c7"}, {"Entity", "42"}, {"Level", "7"},
+                   {"Partner", "1"}, {"Lingua", lingua}};
+}
+
+PartnerShell* newShell(const QString& lingua)
+{
+    return new PartnerShell(session(lingua), [] {}, [](QString language, std::optional<Session> s) -> QWidget* {
+        return new Settings(language, std::move(s), [](QString) {});
+    });
+}
+
+// The name a control goes by in a walk: its object name, or its class.
+QString nameOf(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("(none)");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// The controls of `window` that Tab can reach now.
+QSet<QString> tabStops(QWidget* window)
+{
+    QSet<QString> out;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            out << nameOf(w);
+    return out;
+}
+
+// What a control tells assistive technology.
+QString spokenName(const QWidget* w)
+{
+    if (!w->accessibleName().isEmpty())
+        return w->accessibleName();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
+    return {};
+}
+
+QImage around(QWidget* window, QWidget* w)
+{
+    const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    return window->grab(r.adjusted(-12, -12, 12, 12)).toImage();
+}
+
+// Presses Tab (or Shift+Tab) as often as `expected` is long, starting on its first
+// control, and checks that the focus visits the list in order and comes back round;
+// that every control reached has a visible focus mark and a name.
+void walk(QWidget* window, const QStringList& expected)
+{
+    QCOMPARE(tabStops(window), QSet<QString>(expected.begin(), expected.end()));
+    QWidget* first = window->findChild<QWidget*>(expected.first());
+    QVERIFY2(first, qPrintable(expected.first()));
+    first->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(nameOf(QApplication::focusWidget()), expected.first());
+
+    for (bool forward : {true, false}) {
+        QStringList seen{nameOf(QApplication::focusWidget())};
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QWidget* from = QApplication::focusWidget();
+            const QImage focused = around(window, from);
+            QTest::keyClick(from, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QWidget* to = QApplication::focusWidget();
+            seen << nameOf(to);
+            QVERIFY2(around(window, from) != focused, qPrintable(nameOf(from) + QStringLiteral(": no focus mark")));
+            QVERIFY2(!spokenName(to).isEmpty(), qPrintable(nameOf(to) + QStringLiteral(": no name")));
+        }
+        QStringList want = expected;
+        if (!forward)
+            std::reverse(want.begin() + 1, want.end());
+        want << expected.first();
+        QCOMPARE(seen, want);
+    }
+}
+
+void show(QWidget* w, int width, int height = 760)
+{
+    w->resize(width, height);
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+} // namespace
+
+class LookTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        applyTransportTheme(static_cast<QApplication&>(*QCoreApplication::instance()));
+        Platform::setPreferences(std::make_shared<MemoryPreferences>());
+        Platform::setSecrets(std::make_shared<MemorySecretStore>());
+        Platform::setUserVerifier(std::make_shared<FakeUserVerifier>());
+    }
+    void cleanupTestCase() { installStandardTexts(QLocale(QLocale::English)); }
+
+    void loginTabWalksEveryControl()
+    {
+        Login login({}, false, QStringLiteral("pt-PT"));
+        show(&login, 900);
+        QTRY_COMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("login-password-edit"));
+        walk(&login, {"login-settings", "login-user-edit", "login-password-edit", "login-eye", "login-submit",
+                      "login-test"});
+    }
+
+    void settingsTabWalkAndSwitchTitles()
+    {
+        PageStack stack;
+        stack.setRoot(new QWidget);
+        auto* settings = new Settings(QStringLiteral("PT"), std::nullopt, [](QString) {});
+        stack.push(settings);
+        show(&stack, 900);
+        walk(&stack, {"title-back", "settings-save", "settings-language", "settings-biometric", "settings-automatic",
+                      "settings-updates"});
+
+        // A click on a switch's title or subtitle toggles it, as a click on the switch does.
+        auto* updates = settings->findChild<Switch*>(QStringLiteral("settings-updates"));
+        auto* row = qobject_cast<SwitchRow*>(updates->parentWidget());
+        QVERIFY(row);
+        const bool before = updates->isChecked();
+        QTest::mouseClick(row->titleLabel(), Qt::LeftButton);
+        QCOMPARE(updates->isChecked(), !before);
+        QTest::mouseClick(row->subtitleLabel(), Qt::LeftButton);
+        QCOMPARE(updates->isChecked(), before);
+        QCOMPARE(updates->accessibleName(), row->titleLabel()->text());
+    }
+
+    void shellTabWalkWideAndNarrow()
+    {
+        PageStack stack;
+        stack.setRoot(newShell(QStringLiteral("PT")));
+        show(&stack, 1200);
+        QStringList menu;
+        for (int section : {0, 4, 1, 2, 3, 10, 5, 7, 8, 6, 9})
+            menu << QStringLiteral("partner-menu-%1").arg(section);
+        menu << QStringLiteral("partner-menu-logout");
+        walk(&stack, menu + QStringList{"partner-settings-button"});
+
+        stack.resize(600, 760);
+        walk(&stack, {"title-menu", "partner-settings-button"});
+    }
+
+    void helpTabWalk()
+    {
+        PageStack stack;
+        stack.setRoot(new QWidget);
+        auto* help = new HelpPage(QStringLiteral("PT"), {});
+        stack.push(help);
+        show(&stack, 900);
+        walk(&stack, {"title-back", "help-chooser", "help-scroll", "help-next"});
+        help->setStep(2);
+        walk(&stack, {"title-back", "help-chooser", "help-scroll", "help-previous", "help-next"});
+    }
+
+    // The drawer keeps the focus while it is open and Escape closes it (the page stack
+    // has nothing to close then).
+    void drawerKeepsFocusAndClosesOnEscape()
+    {
+        PageStack stack;
+        auto* shell = newShell(QStringLiteral("GB"));
+        stack.setRoot(shell);
+        show(&stack, 600);
+        shell->open(4);
+        auto* drawer = shell->findChild<QWidget*>(QStringLiteral("partner-drawer"));
+        auto* menuButton = shell->findChild<QToolButton*>(QStringLiteral("title-menu"));
+        // Keys go through the window, as the user's do (shortcuts first).
+        QWindow* window = stack.windowHandle();
+        menuButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
+        QVERIFY(shell->isDrawerOpen());
+        QCOMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("partner-menu-4"));
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab, i < 15 ? Qt::NoModifier : Qt::ShiftModifier);
+            QVERIFY2(drawer->isAncestorOf(QApplication::focusWidget()), qPrintable(nameOf(QApplication::focusWidget())));
+        }
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!shell->isDrawerOpen());
+        QVERIFY(!drawer->isVisible());
+        QCOMPARE(QApplication::focusWidget(), menuButton);
+        QCOMPARE(shell->section(), 4);
+
+        // With a page on top, Escape closes that page.
+        stack.push(new HelpPage(QStringLiteral("GB"), {}));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(stack.depth(), 0);
+    }
+
+    void menuEntriesAnswerEnterAndSpace_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void menuEntriesAnswerEnterAndSpace()
+    {
+        QFETCH(int, key);
+        PageStack stack;
+        auto* shell = newShell(QStringLiteral("PT"));
+        stack.setRoot(shell);
+        show(&stack, 1200);
+        auto* entry = shell->findChild<QWidget*>(QStringLiteral("partner-menu-5"));
+        entry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entry, Qt::Key(key));
+        QCOMPARE(shell->section(), 5);
+    }
+
+    // Every menu entry of every language fits in two lines of the 220-pixel menu, the
+    // current one in semi-bold.
+    void menuEntriesWholeInEveryLanguage()
+    {
+        for (const QString& language : languages) {
+            PageStack stack;
+            auto* shell = newShell(language);
+            stack.setRoot(shell);
+            stack.resize(1200, 900);
+            stack.show();
+            for (int section : {0, 4, 1, 2, 3, 10, 5, 7, 8}) {
+                shell->open(section);
+                QCoreApplication::processEvents();
+                for (auto* entry : shell->findChildren<MenuEntry*>()) {
+                    const auto [lines, cut] = entry->shownTitle();
+                    const QString where = language + QLatin1Char(' ') + entry->text();
+                    QVERIFY2(!cut, qPrintable(where + QStringLiteral(" is cut: ") + lines.join(u'|') + QStringLiteral(" at %1").arg(entry->width())));
+                    QVERIFY2(lines.size() <= MenuEntry::maxLines, qPrintable(where));
+                    QCOMPARE(lines.join(u' '), entry->text().simplified());
+                    QVERIFY2(entry->height() >= int(lines.size()) * QFontMetrics(entry->titleFont(true)).lineSpacing(),
+                             qPrintable(where));
+                    QVERIFY(entry->toolTip().isEmpty());
+                    if (entry->isChecked())
+                        QVERIFY(entry->titleFont(true).weight() >= QFont::DemiBold);
+                }
+            }
+        }
+        // What does not fit on two lines ends in "…" and shows whole as tooltip.
+        MenuEntry narrow(Icons::icon(Icons::Kind::House), QStringLiteral("Documentos em dívida de todos os clientes"));
+        narrow.resize(120, 40);
+        narrow.show();
+        QVERIFY(narrow.shownTitle().second);
+        QVERIFY(narrow.shownTitle().first.last().endsWith(QStringLiteral("…")));
+        QCOMPARE(narrow.toolTip(), narrow.text());
+    }
+
+    void titlesElideWithTooltip()
+    {
+        installStandardTexts(QLocale(QLocale::Portuguese, QLocale::Portugal));
+        TitleBar bar(QStringLiteral("Documentos em dívida com um título que não cabe"));
+        bar.resize(1000, 56);
+        bar.show();
+        QCOMPARE(bar.titleLabel()->shownText(), bar.title());
+        QVERIFY(bar.titleLabel()->toolTip().isEmpty());
+        bar.resize(200, 56);
+        QCoreApplication::processEvents();
+        const QString shown = bar.titleLabel()->shownText();
+        QVERIFY2(shown.endsWith(QStringLiteral("…")), qPrintable(shown));
+        QVERIFY(bar.titleLabel()->fontMetrics().horizontalAdvance(shown) <= bar.titleLabel()->contentsRect().width());
+        QCOMPARE(bar.titleLabel()->toolTip(), bar.title());
+        // The back arrow speaks the standard text of the interface language.
+        QCOMPARE(bar.leadingButton()->toolTip(), QStringLiteral("Voltar"));
+        QCOMPARE(bar.leadingButton()->accessibleName(), QStringLiteral("Voltar"));
+
+        PageStack stack;
+        stack.setRoot(new QWidget);
+        auto* help = new HelpPage(QStringLiteral("DE"), {});
+        stack.push(help);
+        stack.resize(320, 700);
+        stack.show();
+        QCoreApplication::processEvents();
+        auto* chooser = help->findChild<ElidedComboBox*>(QStringLiteral("help-chooser"));
+        QVERIFY(chooser->shownText().endsWith(QStringLiteral("…")));
+        QCOMPARE(chooser->toolTip(), chooser->currentText());
+        stack.resize(1000, 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(chooser->shownText(), chooser->currentText());
+        QVERIFY(chooser->toolTip().isEmpty());
+    }
+
+    void titleBarButtonsHaveNames()
+    {
+        installStandardTexts(QLocale(QLocale::Portuguese, QLocale::Portugal));
+        auto* shell = newShell(QStringLiteral("PT"));
+        PageStack stack;
+        stack.setRoot(shell);
+        stack.resize(600, 700);
+        stack.show();
+        const ClientTexts texts(QStringLiteral("PT"));
+        for (const auto& [name, text] : {std::pair{"title-menu", texts[u"main"]},
+                                         std::pair{"partner-settings-button", texts[u"settings"]}}) {
+            auto* button = shell->findChild<QToolButton*>(QString::fromLatin1(name));
+            QCOMPARE(button->toolTip(), text);
+            QCOMPARE(button->accessibleName(), text);
+        }
+        Login login({}, false, QStringLiteral("pt-PT"));
+        QCOMPARE(login.findChild<QToolButton*>(QStringLiteral("login-settings"))->accessibleName(), texts[u"settings"]);
+    }
+
+    void loginButtonsHeightsAndDisabledLook()
+    {
+        Login login({}, false, QStringLiteral("pt-PT"));
+        show(&login, 900);
+        auto* submit = login.findChild<QPushButton*>(QStringLiteral("login-submit"));
+        auto* biometric = login.findChild<QPushButton*>(QStringLiteral("login-biometric"));
+        auto* test = login.findChild<QPushButton*>(QStringLiteral("login-test"));
+        QCOMPARE(submit->height(), 50);
+        QCOMPARE(biometric->sizeHint().height(), 48);
+        // A disabled button looks disabled, whatever its kind.
+        for (QPushButton* button : {submit, test}) {
+            button->clearFocus();
+            const QImage enabled = button->grab().toImage();
+            button->setEnabled(false);
+            QVERIFY2(button->grab().toImage() != enabled, qPrintable(button->objectName()));
+            button->setEnabled(true);
+        }
+    }
+
+    // The floating label interrupts the outline without a frame of its own.
+    void outlineGapHasNoBracket()
+    {
+        TextField field(QStringLiteral("NAME"));
+        field.setText(QStringLiteral("x"));
+        field.resize(300, field.sizeHint().height());
+        const QImage image = field.grab().toImage();
+        const auto isLine = [&](int x, int y) { return qGray(image.pixel(x, y)) < 240; };
+        // The top line: the first marked row in a column right of the label.
+        const int probe = image.width() - 40;
+        int top = 0;
+        while (top < image.height() / 2 && !isLine(probe, top))
+            ++top;
+        QVERIFY(top < image.height() / 2);
+        // The gap: the unmarked run along the top line.
+        int g0 = 9; // right of the rounded corner
+        while (g0 < probe && isLine(g0, top))
+            ++g0;
+        int g1 = probe;
+        while (g1 > g0 && isLine(g1 - 1, top))
+            --g1;
+        QVERIFY2(g1 - g0 > 20, "no gap for the label");
+        for (int y = top + 2; y < top + 12; ++y)
+            for (int x : {g0 - 1, g0, g0 + 1, g1 - 2, g1 - 1, g1})
+                QVERIFY2(!isLine(x, y), qPrintable(QStringLiteral("stroke at %1,%2").arg(x).arg(y)));
+    }
+
+    void ribbonTextIsWholeAndTenPointTwoPixels_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void ribbonTextIsWholeAndTenPointTwoPixels()
+    {
+        QFETCH(bool, rtl);
+        QWidget window;
+        window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        window.resize(800, 600);
+        TestRibbon ribbon(&window);
+        ribbon.place();
+        const QFont font = ribbon.textFont();
+        QVERIFY(font.pointSizeF() > 0);
+        QCOMPARE(qRound(font.pointSizeF() * ribbon.logicalDpiY() / 72.0 * 10), 102);
+        const QRectF inside(ribbon.rect());
+        for (const QPointF& corner : ribbon.textArea())
+            QVERIFY2(inside.contains(corner), qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+        QCOMPARE(ribbon.geometry().top(), 0);
+        QCOMPARE(rtl ? ribbon.geometry().left() : ribbon.geometry().right(), rtl ? 0 : window.width() - 1);
+    }
+
+    // One icon set: every kind draws a picture of its own.
+    void iconsAreDistinct()
+    {
+        QList<QImage> seen;
+        for (Icons::Kind kind : Icons::allKinds()) {
+            const QImage image = Icons::icon(kind, Qt::black).pixmap(24, 24).toImage();
+            int inked = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    inked += qAlpha(image.pixel(x, y)) > 0;
+            QVERIFY2(inked > 20, qPrintable(QString::number(int(kind))));
+            QVERIFY2(!seen.contains(image), qPrintable(QString::number(int(kind))));
+            seen << image;
+        }
+    }
+
+    // Screens and shared widgets take their looks from the theme's named styles: no
+    // widget carries a style sheet of its own, and the named backgrounds show.
+    void noWidgetRestyles()
+    {
+        PageStack stack;
+        auto* shell = newShell(QStringLiteral("PT"));
+        stack.setRoot(shell);
+        show(&stack, 1200);
+        stack.push(new Settings(QStringLiteral("PT"), session(QStringLiteral("PT")), [](QString) {}));
+        stack.push(new HelpPage(QStringLiteral("PT"), {}));
+        Login login({}, false, QStringLiteral("pt-PT"));
+        Snackbar::show(&login, QStringLiteral("x"), 1000);
+        for (QWidget* root : {static_cast<QWidget*>(&stack), static_cast<QWidget*>(&login)})
+            for (QWidget* w : root->findChildren<QWidget*>())
+                QVERIFY2(w->styleSheet().isEmpty(), qPrintable(nameOf(w)));
+
+        stack.close(stack.top());
+        stack.close(stack.top());
+        QCoreApplication::processEvents();
+        const QImage image = stack.grab().toImage();
+        QCOMPARE(QColor(image.pixel(100, 700)), QColor(Qt::white));                   // menu panel
+        QCOMPARE(QColor(image.pixel(700, 500)), Brand::background);                   // content area
+        QCOMPARE(QColor(image.pixel(PartnerShell::menuWidth - 1, 300)), QColor(0xDC, 0xE6, 0xEE)); // divider
+    }
+};
+
+QTEST_MAIN(LookTest)
+#include "tst_look.moc"
