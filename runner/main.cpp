@@ -1,9 +1,13 @@
 // fretora: the main window and the host of the logic library data/app.so.
+#include "first_paint.h"
+#include "warm_up.h"
+
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
+#include <QIcon>
 #include <QLibrary>
 #include <QMainWindow>
+#include <QPixmap>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -16,20 +20,19 @@ using Entry = int (*)(QMainWindow*, int, char**);
 
 int main(int argc, char** argv)
 {
-    const qint64 started = QDateTime::currentMSecsSinceEpoch();
 #ifdef Q_OS_WIN
     windows_shell::attachConsole();
     windows_shell::ComApartment com;
 #endif
+    WarmUp warmUp(QStringLiteral(":/runner/fretora.png"));
     QApplication app(argc, argv);
-    app.setProperty("fretora.startMs", started);
+    warmUp.applicationReady();
     QApplication::setApplicationName(QStringLiteral("Fretora"));
     QApplication::setOrganizationName(QStringLiteral("Fretora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Fretora"));
     // The installed menu entry (packaging/pt.norvela.Fretora.desktop): its icon and name
     // on Wayland docks and task bars.
     QGuiApplication::setDesktopFileName(QStringLiteral("pt.norvela.Fretora"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/runner/fretora.png")));
 
     // Logical pixels: Qt scales them for the monitor's DPI.
     QMainWindow window;
@@ -38,7 +41,10 @@ int main(int argc, char** argv)
     window.resize(1280, 720);
 
     QLibrary logic(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so")));
-    if (!logic.load()) {
+    const bool loaded = logic.load();
+    // Before any way out: the helper uses the QApplication.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(warmUp.wait())));
+    if (!loaded) {
         std::fprintf(stderr, "fretora: cannot load the logic library: %s\n", qPrintable(logic.errorString()));
         return 1;
     }
@@ -55,6 +61,7 @@ int main(int argc, char** argv)
     windows_shell::followSystemTitleBarTheme(&window);
 #endif
     window.show();
+    reportFirstPaint(&window);
     const int code = app.exec();
     return code == 0 ? 0 : 1;
 }

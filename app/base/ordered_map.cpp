@@ -1,5 +1,8 @@
 #include "base/ordered_map.h"
 
+#include <cstring>
+#include <unordered_map>
+
 OrderedMap::OrderedMap(std::initializer_list<Entry> entries)
 {
     for (const auto& [k, v] : entries)
@@ -67,4 +70,286 @@ QStringList OrderedMap::values() const
     for (const auto& e : m_entries)
         out.append(e.second);
     return out;
+}
+
+// ---- Reply rows ----
+
+namespace {
+bool asciiBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The code point that starts at p (fewer than 4 bytes may remain); 0 when the bytes
+// are not a sequence this cares about.
+char32_t decodeAt(const unsigned char* p, size_t available, size_t* length)
+{
+    const unsigned char c = p[0];
+    int extra;
+    char32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else {
+        return 0; // ASCII is handled by the caller; no space lies above U+FFFF
+    }
+    if (available <= static_cast<size_t>(extra))
+        return 0;
+    for (int i = 1; i <= extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    *length = static_cast<size_t>(extra) + 1;
+    return cp;
+}
+} // namespace
+
+std::string_view trimmedUtf8(std::string_view utf8)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto plain = [](unsigned char c) { return c > ' ' && c < 0x80; };
+    if (utf8.empty() || (plain(p[0]) && plain(p[utf8.size() - 1])))
+        return utf8;
+    size_t b = 0;
+    size_t e = utf8.size();
+    while (b < e) {
+        if (p[b] < 0x80) {
+            if (!asciiBlank(p[b]))
+                break;
+            ++b;
+            continue;
+        }
+        size_t len = 0;
+        const char32_t cp = decodeAt(p + b, e - b, &len);
+        if (!cp || !QChar::isSpace(cp))
+            break;
+        b += len;
+    }
+    while (e > b) {
+        if (p[e - 1] < 0x80) {
+            if (!asciiBlank(p[e - 1]))
+                break;
+            --e;
+            continue;
+        }
+        size_t start = e - 1;
+        while (start > b && start + 3 >= e && (p[start] & 0xC0) == 0x80)
+            --start;
+        size_t len = 0;
+        const char32_t cp = decodeAt(p + start, e - start, &len);
+        if (!cp || start + len != e || !QChar::isSpace(cp))
+            break;
+        e = start;
+    }
+    return utf8.substr(b, e - b);
+}
+
+struct RowStoreBuilder::Names {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, quint32, Hash, std::equal_to<>> index;
+};
+
+RowStoreBuilder::RowStoreBuilder() : m_names(std::make_unique<Names>()), m_store(std::make_shared<RowStore>()) {}
+
+RowStoreBuilder::~RowStoreBuilder() = default;
+
+quint32 RowStoreBuilder::name(std::string_view utf8)
+{
+    const auto it = m_names->index.find(utf8);
+    if (it != m_names->index.end())
+        return it->second;
+    const auto n = static_cast<quint32>(m_store->names.size());
+    m_store->names.append(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    m_names->index.emplace(std::string(utf8), n);
+    m_stamp.push_back(0);
+    m_cellOf.push_back(0);
+    return n;
+}
+
+void RowStoreBuilder::beginRow() { m_rowStarts.push_back(static_cast<quint32>(m_store->cells.size())); }
+
+void RowStoreBuilder::setText(quint32 name, std::string_view utf8)
+{
+    const auto plain = [](char c) { return c > ' ' && static_cast<unsigned char>(c) < 0x80; };
+    const std::string_view t =
+        utf8.empty() || (plain(utf8.front()) && plain(utf8.back())) ? utf8 : trimmedUtf8(utf8);
+    if (t.size() > m_freeSize) {
+        // Texts go into chunks that never move, so that no text is copied twice.
+        constexpr size_t chunk = 256 * 1024;
+        const size_t size = std::max(chunk, t.size());
+        m_store->chunks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        m_free = m_store->chunks.back().get();
+        m_freeSize = size;
+    }
+    if (!t.empty())
+        std::memcpy(m_free, t.data(), t.size());
+    const RowStore::Cell cell{m_free, static_cast<quint32>(t.size()), name};
+    m_free += t.size();
+    m_freeSize -= t.size();
+    const auto row = static_cast<quint32>(m_rowStarts.size()); // 1 + the current row's index
+    if (m_stamp[name] == row) {
+        m_store->cells[m_cellOf[name]] = cell; // a later text of the same name wins, in the first one's place
+        return;
+    }
+    m_stamp[name] = row;
+    m_cellOf[name] = static_cast<quint32>(m_store->cells.size());
+    m_store->cells.push_back(cell);
+}
+
+Rows RowStoreBuilder::finish()
+{
+    Rows out;
+    out.reserve(static_cast<qsizetype>(m_rowStarts.size()));
+    std::shared_ptr<const RowStore> store = std::move(m_store);
+    const auto total = static_cast<quint32>(store->cells.size());
+    for (size_t i = 0; i < m_rowStarts.size(); ++i) {
+        const quint32 first = m_rowStarts[i];
+        const quint32 end = i + 1 < m_rowStarts.size() ? m_rowStarts[i + 1] : total;
+        out.append(Row(store, first, end - first));
+    }
+    m_store = std::make_shared<RowStore>();
+    m_free = nullptr;
+    m_freeSize = 0;
+    m_names->index.clear();
+    m_rowStarts.clear();
+    m_stamp.clear();
+    m_cellOf.clear();
+    return out;
+}
+
+Row::Row(std::initializer_list<Entry> entries)
+{
+    for (const auto& [k, v] : entries)
+        set(k, v);
+}
+
+qsizetype Row::storedIndex(const QString& key) const
+{
+    if (!m_store)
+        return -1;
+    const RowStore::Cell* cells = m_store->cells.data() + m_first;
+    for (quint32 i = 0; i < m_count; ++i)
+        if (m_store->names[cells[i].name] == key)
+            return i;
+    return -1;
+}
+
+qsizetype Row::ownIndex(const QString& key) const
+{
+    for (qsizetype i = 0; i < m_own.size(); ++i)
+        if (m_own[i].first == key)
+            return i;
+    return -1;
+}
+
+QString Row::storedText(qsizetype i) const
+{
+    const RowStore::Cell& c = m_store->cells[m_first + static_cast<size_t>(i)];
+    return QString::fromUtf8(c.text, static_cast<qsizetype>(c.size));
+}
+
+std::optional<QString> Row::get(const QString& key) const
+{
+    if (const qsizetype i = storedIndex(key); i >= 0)
+        return storedText(i);
+    if (const qsizetype i = ownIndex(key); i >= 0)
+        return m_own[i].second;
+    return std::nullopt;
+}
+
+QString Row::value(const QString& key, const QString& fallback) const
+{
+    return get(key).value_or(fallback);
+}
+
+void Row::set(const QString& key, const QString& value)
+{
+    if (storedIndex(key) >= 0)
+        detach();
+    if (const qsizetype i = ownIndex(key); i >= 0)
+        m_own[i].second = value;
+    else
+        m_own.append({key, value});
+}
+
+void Row::remove(const QString& key)
+{
+    if (storedIndex(key) >= 0)
+        detach();
+    if (const qsizetype i = ownIndex(key); i >= 0)
+        m_own.removeAt(i);
+}
+
+Row Row::with(const QString& key, const QString& value) const
+{
+    Row copy = *this;
+    copy.set(key, value);
+    return copy;
+}
+
+void Row::detach()
+{
+    QList<Entry> all;
+    all.reserve(size());
+    for (quint32 i = 0; i < m_count; ++i)
+        all.append({keyAt(i), storedText(i)});
+    all.append(m_own);
+    m_own = std::move(all);
+    m_store.reset();
+    m_first = m_count = 0;
+}
+
+QString Row::keyAt(qsizetype i) const
+{
+    if (i < m_count)
+        return m_store->names[m_store->cells[m_first + static_cast<size_t>(i)].name];
+    return m_own[i - m_count].first;
+}
+
+QString Row::valueAt(qsizetype i) const
+{
+    if (i < m_count)
+        return storedText(i);
+    return m_own[i - m_count].second;
+}
+
+QList<Row::Entry> Row::entries() const
+{
+    QList<Entry> out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        out.append({keyAt(i), valueAt(i)});
+    return out;
+}
+
+QStringList Row::keys() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        out.append(keyAt(i));
+    return out;
+}
+
+QStringList Row::values() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        out.append(valueAt(i));
+    return out;
+}
+
+bool Row::operator==(const Row& other) const
+{
+    if (size() != other.size())
+        return false;
+    for (qsizetype i = 0; i < size(); ++i)
+        if (keyAt(i) != other.keyAt(i) || valueAt(i) != other.valueAt(i))
+            return false;
+    return true;
 }

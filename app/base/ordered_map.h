@@ -4,11 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <optional>
 #include <utility>
 
 // A small map from text keys to text values that keeps the order of insertion.
-// Sessions, reply rows and envelope parameters are all of this kind. Values are
+// Sessions and envelope parameters are of this kind; reply rows read the same way. Values are
 // copied (Qt's implicit sharing makes copies cheap); a holder that wants a change
 // makes a copy with `with` and replaces its own.
 class OrderedMap {
@@ -50,9 +54,111 @@ private:
 
 Q_DECLARE_TYPEINFO(OrderedMap, Q_RELOCATABLE_TYPE);
 
-// One record of a service reply: element names (without prefix) to trimmed texts.
-using Row = OrderedMap;
+// The names and texts of all the rows of one reply, made in one pass over the reply
+// and shared by its rows. Read-only once made.
+struct RowStore {
+    struct Cell {
+        const char* text; // UTF-8, trimmed, in one of the chunks
+        quint32 size;     // bytes of the text
+        quint32 name;     // index into names
+    };
+    QList<QString> names;                      // each distinct element name once
+    std::vector<std::unique_ptr<char[]>> chunks; // the texts, one after another
+    std::vector<Cell> cells;                   // the rows' entries, row after row
+};
+
+// UTF-8 text without the leading and trailing white space that QString::trimmed cuts
+// (ASCII blanks and the Unicode spaces), found on the bytes.
+std::string_view trimmedUtf8(std::string_view utf8);
+
+class Row;
 using Rows = QList<Row>;
+
+// Builds the rows of one reply into one shared store. Names are given as UTF-8 bytes
+// and kept once each; texts are trimmed as QString::trimmed does, on the bytes.
+class RowStoreBuilder {
+public:
+    RowStoreBuilder();
+    ~RowStoreBuilder();
+    RowStoreBuilder(const RowStoreBuilder&) = delete;
+    RowStoreBuilder& operator=(const RowStoreBuilder&) = delete;
+
+    // The index of a name, made on its first use.
+    quint32 name(std::string_view utf8);
+    // Starts a new row.
+    void beginRow();
+    // Sets the text of a name in the current row: appended on its first use in the row,
+    // replacing the earlier text (in the same place) on a later one.
+    void setText(quint32 name, std::string_view utf8);
+    void setText(quint32 name, const char* utf8) { setText(name, std::string_view(utf8)); }
+    // The finished rows; the builder is empty afterwards.
+    Rows finish();
+
+private:
+    struct Names;
+    std::unique_ptr<Names> m_names;
+    std::shared_ptr<RowStore> m_store;
+    char* m_free = nullptr; // the unused rest of the last chunk
+    size_t m_freeSize = 0;
+    std::vector<quint32> m_rowStarts;
+    std::vector<quint32> m_stamp; // per name: 1 + the row that last set it
+    std::vector<quint32> m_cellOf; // per name: its cell in that row
+};
+
+// One record of a service reply: element names (without prefix) to trimmed texts, in
+// the order of the reply. Reads like OrderedMap. A row read from a reply points into
+// the store that it shares with the other rows of that reply; a text becomes a QString
+// when it is read. Keys added later (a computed `Subtotal`, say) are held by the row
+// itself after the stored ones.
+class Row {
+public:
+    using Entry = OrderedMap::Entry;
+
+    Row() = default;
+    Row(std::initializer_list<Entry> entries);
+
+    bool contains(const QString& key) const { return storedIndex(key) >= 0 || ownIndex(key) >= 0; }
+    std::optional<QString> get(const QString& key) const;
+    QString value(const QString& key, const QString& fallback = {}) const;
+
+    // Sets key to value: in place when the key exists, else appended at the end.
+    void set(const QString& key, const QString& value);
+    void append(const QString& key, const QString& value) { set(key, value); }
+    void remove(const QString& key);
+    // A copy with key set to value.
+    Row with(const QString& key, const QString& value) const;
+
+    qsizetype size() const { return m_count + m_own.size(); }
+    bool isEmpty() const { return size() == 0; }
+    // The key and the text at a position (0 <= i < size()).
+    QString keyAt(qsizetype i) const;
+    QString valueAt(qsizetype i) const;
+    QList<Entry> entries() const;
+    QStringList keys() const;
+    QStringList values() const;
+
+    bool operator==(const Row& other) const;
+
+private:
+    friend class RowStoreBuilder;
+    Row(std::shared_ptr<const RowStore> store, quint32 first, quint32 count)
+        : m_store(std::move(store)), m_first(first), m_count(count)
+    {
+    }
+    qsizetype storedIndex(const QString& key) const;
+    qsizetype ownIndex(const QString& key) const;
+    QString storedText(qsizetype i) const;
+    // Moves the stored entries into the row's own list, so that any of them may change.
+    void detach();
+
+    std::shared_ptr<const RowStore> m_store;
+    quint32 m_first = 0;
+    quint32 m_count = 0;
+    QList<Entry> m_own; // keys not in the store, after the stored ones
+};
+
+Q_DECLARE_TYPEINFO(Row, Q_RELOCATABLE_TYPE);
+
 // The signed-in session (keys Sessao, Entity, User, Email, Empresa, Server, Name,
 // Level, Country, VatNumber, Lingua, Partner, Test).
 using Session = OrderedMap;

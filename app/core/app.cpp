@@ -167,7 +167,7 @@ void App::rebuild()
                         self->startTest();
                 },
             };
-            setContent(new Login(std::move(callbacks), m_loginCounter > 0, tag));
+            setContent(new Login(std::move(callbacks), m_loginCounter > 0, tag, m_host));
         }
     } else if (!m_shellSession || *m_shellSession != *m_session) {
         auto* old = qobject_cast<PartnerShell*>(m_content.data());

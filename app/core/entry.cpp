@@ -1,6 +1,5 @@
 // The entry point of the logic library: data/app.so, loaded by the fretora executable.
 #include "core/app.h"
-#include "core/drive.h"
 #include "ui/theme.h"
 #include "platform/platform.h"
 #include "platform/user_verifier_fprintd.h"
@@ -52,6 +51,5 @@ extern "C" Q_DECL_EXPORT int fretora_main(QMainWindow* window, int argc, char** 
     applyTransportTheme(*qApp);
     auto* app = new App(window);
     window->setCentralWidget(app);
-    driveFromEnvironment(app);
     return 0;
 }

@@ -20,9 +20,7 @@
 #include "ui/title_bar.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
@@ -31,9 +29,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cstdio>
 #include <iterator>
-#include <unistd.h>
 
 namespace {
 
@@ -48,26 +44,6 @@ QPushButton* wideButton(const QString& name, ButtonHeight height, QWidget* paren
 }
 
 } // namespace
-
-qint64 millisecondsSinceProcessStart()
-{
-#ifdef Q_OS_LINUX
-    // Field 22 of /proc/self/stat: the start time in clock ticks after boot.
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    QFile uptime(QStringLiteral("/proc/uptime"));
-    if (stat.open(QIODevice::ReadOnly) && uptime.open(QIODevice::ReadOnly)) {
-        const QByteArray s = stat.readAll();
-        const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
-        const double up = uptime.readAll().split(' ').value(0).toDouble();
-        if (fields.size() > 19) {
-            const double started = fields[19].toDouble() / double(sysconf(_SC_CLK_TCK));
-            return qint64((up - started) * 1000.0);
-        }
-    }
-#endif
-    const QVariant start = qApp ? qApp->property("fretora.startMs") : QVariant();
-    return start.isValid() ? QDateTime::currentMSecsSinceEpoch() - start.toLongLong() : -1;
-}
 
 Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* parent)
     : QWidget(parent)
@@ -214,17 +190,6 @@ void Login::showEvent(QShowEvent* event)
         m_firstShow = false;
         m_password->edit()->setFocus(Qt::OtherFocusReason);
     }
-}
-
-void Login::paintEvent(QPaintEvent* event)
-{
-    static bool reported = false;
-    if (!reported && qEnvironmentVariableIsSet("FRETORA_REPORT_FIRST_PAINT")) {
-        reported = true;
-        std::fprintf(stderr, "first-paint %lld ms\n", static_cast<long long>(millisecondsSinceProcessStart()));
-        std::fflush(stderr);
-    }
-    QWidget::paintEvent(event);
 }
 
 void Login::refresh()

@@ -37,7 +37,6 @@ public:
     QCoro::Task<void> biometricLogin();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -73,6 +72,3 @@ private:
     QPushButton* m_test = nullptr;
     QLabel* m_footer = nullptr;
 };
-
-// Milliseconds since the process started (for the first-paint report).
-qint64 millisecondsSinceProcessStart();

@@ -1,7 +1,7 @@
 #include "service/partner_backend.h"
 
 #include "service/api_endpoint.h"
-#include "base/program_config.h"
+#include "base/clock.h"
 #include "service/client_service.h"
 #include "base/errors.h"
 #include "service/finance_service.h"
@@ -32,23 +32,6 @@ PartnerBackend::PartnerBackend(Session session, std::shared_ptr<HttpClient> clie
 {
 }
 
-QString PartnerBackend::envelope(const QString& operation, const Params& params, const QString& session, qint64 micros)
-{
-    const ProgramConfig& cfg = ProgramConfig::get();
-    QString p;
-    for (const auto& [key, value] : params.entries())
-        p += QLatin1Char('<') + key + QLatin1Char('>') + soap::escape(value) + QLatin1String("</") + key +
-             QLatin1Char('>');
-    return QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") +
-           QLatin1String("<soap:Envelope xmlns:soap=\"") + cfg.envelopeNamespace + QLatin1String("\">\n") +
-           QLatin1String("<soap:Body><SX xmlns=\"") + cfg.serviceNamespace + QLatin1String("\">\n") +
-           QLatin1String("<Session>") + soap::escape(session) +
-           QLatin1String("</Session><job><xml xmlns=\"\" ComId=\"partner-") + QString::number(micros) +
-           QLatin1String("\">\n") + QLatin1String("<Action>Trans.Partner.") + soap::escape(operation) +
-           QLatin1String("</Action>") + p + QLatin1Char('\n') +
-           QLatin1String("</xml></job></SX></soap:Body></soap:Envelope>");
-}
-
 QCoro::Task<ReplyDocument> PartnerBackend::call(QString operation, Params params)
 {
     Params all;
@@ -57,11 +40,11 @@ QCoro::Task<ReplyDocument> PartnerBackend::call(QString operation, Params params
         all.set(key, value);
 
     const QUrl url = ApiEndpoint::current();
-    const QString text = envelope(operation, all, m_session.value(QStringLiteral("Sessao")), soap::timestampMicros());
-    const QByteArray soapAction = (ProgramConfig::get().serviceNamespace + QLatin1String("SX")).toUtf8();
+    const QString text = soap::envelope(soap::Entry::SX, m_session.value(QStringLiteral("Sessao")),
+                                        QLatin1String("Trans.Partner.") + operation, all, Clock::nowMicros());
     std::shared_ptr<HttpClient> client = m_client;
     const HttpReply reply = co_await client->post(
-        url, soap::envelopeHeaders(soapAction), text.toUtf8());
+        url, soap::envelopeHeaders(soap::soapAction(soap::Entry::SX)), text.toUtf8());
 
     const ReplyDocument doc = soap::parseReply(reply, QStringLiteral("The service did not return a valid reply."));
     const QString fault = CustomerSoap::value(doc, QStringLiteral("faultstring"));

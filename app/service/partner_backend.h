@@ -35,9 +35,6 @@ public:
 
     const Session& session() const { return m_session; }
 
-    // The exact request text of an SX envelope (exposed for tests).
-    static QString envelope(const QString& operation, const Params& params, const QString& session, qint64 micros);
-
 private:
     Session m_session;
     std::shared_ptr<HttpClient> m_client;

@@ -1,27 +1,27 @@
 #include "service/soap_client.h"
 
 #include "service/api_endpoint.h"
+#include "base/clock.h"
 #include "base/program_config.h"
 #include "base/errors.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <pugixml.hpp>
 
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
+#if __has_include(<iconv.h>)
+#include <iconv.h>
+#define FRETORA_HAVE_ICONV 1
+#endif
+
 namespace soap {
 
 namespace {
-std::optional<qint64>& fixedTimestamp()
-{
-    static std::optional<qint64> t;
-    return t;
-}
-
 bool needsReference(char16_t c)
 {
     return (c >= 0x01 && c <= 0x08) || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F) ||
@@ -62,80 +62,174 @@ bool hasChildElement(const pugi::xml_node& node)
     return false;
 }
 
-// Joins the text and character-data nodes below `node` in document order. Iterative,
+bool isText(const pugi::xml_node& node)
+{
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+// The node after `node` in document order, not leaving `top`; an empty node at the end.
+pugi::xml_node nextInOrder(pugi::xml_node node, const pugi::xml_node& top, bool enterChildren = true)
+{
+    if (enterChildren && node.first_child())
+        return node.first_child();
+    while (node && node != top && !node.next_sibling())
+        node = node.parent();
+    if (!node || node == top)
+        return {};
+    return node.next_sibling();
+}
+
+// Replies are parsed with the first text of an element kept in the element itself
+// (pugixml's embedded PCDATA), which halves the nodes of the usual flat records. An
+// element's inner text is therefore its own value, then the texts below it.
+
+// Joins the texts of `node` and of the nodes below it in document order. Iterative,
 // so that a hostile, deeply nested reply cannot exhaust the stack.
 void appendInnerText(const pugi::xml_node& node, std::string& out)
 {
-    pugi::xml_node c = node.first_child();
-    while (c) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+    out += node.value();
+    for (pugi::xml_node c = node.first_child(); c; c = nextInOrder(c, node))
+        if (isText(c) || c.type() == pugi::node_element)
             out += c.value();
-        if (c.type() == pugi::node_element && c.first_child()) {
-            c = c.first_child();
-            continue;
-        }
-        while (c && c != node && !c.next_sibling())
-            c = c.parent();
-        if (!c || c == node)
-            break;
-        c = c.next_sibling();
-    }
 }
 
-// The trimmed inner text of an element. A leaf with a single text child avoids the
-// intermediate copy.
-bool asciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-// UTF-8 text trimmed as QString::trimmed does: ASCII blanks are cut on the bytes, before
-// converting; the rare Unicode blank at an end is cut afterwards.
-QString trimmedUtf8(const char* text, size_t size)
+// The inner text of an element, trimmed as QString::trimmed does. An element whose only
+// text is its own value avoids the intermediate copy.
+std::string_view innerText(const pugi::xml_node& node, std::string& scratch)
 {
-    size_t b = 0;
-    size_t e = size;
-    while (b < e && asciiSpace(text[b]))
-        ++b;
-    while (e > b && asciiSpace(text[e - 1]))
-        --e;
-    QString out = QString::fromUtf8(text + b, static_cast<qsizetype>(e - b));
-    if (!out.isEmpty() && (out.front().isSpace() || out.back().isSpace()))
-        out = std::move(out).trimmed();
-    return out;
+    const pugi::xml_node first = node.first_child();
+    if (!first)
+        return trimmedUtf8(node.value());
+    scratch.clear();
+    appendInnerText(node, scratch);
+    return trimmedUtf8(scratch);
 }
 
-// The trimmed inner text of an element. A leaf with a single text child avoids the
-// intermediate copy.
 QString trimmedText(const pugi::xml_node& node)
 {
-    pugi::xml_node first = node.first_child();
-    if (!first)
-        return QString();
-    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)) {
-        const char* v = first.value();
-        return trimmedUtf8(v, std::strlen(v));
-    }
-    std::string text;
-    appendInnerText(node, text);
-    return trimmedUtf8(text.data(), text.size());
+    std::string scratch;
+    const std::string_view t = innerText(node, scratch);
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
 }
 
-// Strict UTF-8 check (no overlongs, no surrogates, nothing above U+10FFFF).
-bool validUtf8(const QByteArray& bytes)
+// ---- Decoding ----
+
+// A charset name that may be handed to the C library's converter: letters, digits and
+// a few punctuation marks, nothing that selects a converter option ("//IGNORE").
+bool plainCharsetName(const QByteArray& name)
+{
+    if (name.isEmpty() || name.size() > 40)
+        return false;
+    for (const char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':'))
+            return false;
+    return true;
+}
+
+#ifdef FRETORA_HAVE_ICONV
+enum class Conversion { Done, Invalid, Unknown };
+
+// Converts `bytes` in charset `name` to UTF-8 with the C library. Unknown when the
+// library does not know the name; Invalid when a byte sequence is not valid in it.
+Conversion convertWithIconv(const QByteArray& name, const QByteArray& bytes, QByteArray& utf8)
+{
+    iconv_t cd = iconv_open("UTF-8", name.constData());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return Conversion::Unknown;
+    utf8.resize(bytes.size() * 2 + 16);
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    size_t written = 0;
+    Conversion result = Conversion::Done;
+    for (;;) {
+        char* out = utf8.data() + written;
+        size_t outLeft = static_cast<size_t>(utf8.size()) - written;
+        const size_t r = inLeft ? iconv(cd, &in, &inLeft, &out, &outLeft) : iconv(cd, nullptr, nullptr, &out, &outLeft);
+        written = static_cast<size_t>(out - utf8.data());
+        if (r != static_cast<size_t>(-1)) {
+            if (inLeft == 0 && r == 0 && !in)
+                break; // flushed
+            if (inLeft == 0) {
+                in = nullptr; // flush the shift state once
+                continue;
+            }
+            continue;
+        }
+        if (errno == E2BIG) {
+            utf8.resize(utf8.size() * 2);
+            continue;
+        }
+        result = Conversion::Invalid; // EILSEQ, or EINVAL: a sequence cut off at the end
+        break;
+    }
+    iconv_close(cd);
+    utf8.resize(static_cast<qsizetype>(written));
+    return result;
+}
+#endif
+
+// The reply body as UTF-8, by the charset its Content-Type names. Throws on bytes
+// that are not valid in that charset.
+QByteArray decodeBody(const HttpReply& reply, const QString& failureMessage)
+{
+    const QByteArray charset = charsetOf(reply.header("Content-Type"));
+    std::optional<QStringConverter::Encoding> encoding;
+    if (!charset.isEmpty())
+        encoding = QStringConverter::encodingForName(charset.constData());
+    if (encoding == QStringConverter::System)
+        encoding.reset(); // the local machine's charset is no charset of the reply
+    if (!charset.isEmpty() && !encoding && plainCharsetName(charset)) {
+#ifdef FRETORA_HAVE_ICONV
+        QByteArray utf8;
+        switch (convertWithIconv(charset, reply.body, utf8)) {
+        case Conversion::Done: return utf8;
+        case Conversion::Invalid: throw FormatError(failureMessage);
+        case Conversion::Unknown: break;
+        }
+#endif
+    }
+    if (!encoding)
+        encoding = QStringConverter::Latin1; // none named, or one not recognised
+    if (*encoding == QStringConverter::Utf8)
+        return reply.body; // checked with the rest of the text below
+    QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(reply.body);
+    if (decoder.hasError())
+        throw FormatError(failureMessage);
+    return text.toUtf8();
+}
+
+// ---- Well-formedness ----
+
+// Strict UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF) holding only
+// characters that XML allows: no C0 control other than tab, line feed and carriage
+// return, no U+FFFE or U+FFFF.
+bool validXmlText(const QByteArray& bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto* end = p + bytes.size();
+    const auto asciiOk = [](unsigned char c) { return c >= 0x20 || c == '\t' || c == '\n' || c == '\r'; };
     while (p < end) {
-        // ASCII runs, eight bytes at a time.
+        // ASCII runs, eight bytes at a time; a word with a byte below 0x20 is looked at
+        // byte by byte.
         while (end - p >= 8) {
             quint64 word;
             std::memcpy(&word, p, 8);
             if (word & 0x8080808080808080ULL)
                 break;
+            if ((word - 0x2020202020202020ULL) & ~word & 0x8080808080808080ULL) {
+                for (int i = 0; i < 8; ++i)
+                    if (!asciiOk(p[i]))
+                        return false;
+            }
             p += 8;
         }
         if (p >= end)
             break;
         const unsigned char c = *p;
         if (c < 0x80) {
+            if (!asciiOk(c))
+                return false;
             ++p;
             continue;
         }
@@ -160,14 +254,155 @@ bool validUtf8(const QByteArray& bytes)
                 return false;
             cp = (cp << 6) | (p[i] & 0x3F);
         }
-        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp >= 0xFFFE)) ||
+            (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
             return false;
         p += extra + 1;
     }
     return true;
 }
 
-const pugi::xml_node rootOf(const ReplyDocument& doc) { return doc ? doc->root() : pugi::xml_node(); }
+bool xmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// True when the text at `p` (just after an "&") is a reference the parser resolves
+// correctly: one of the five predefined entities, or a character reference to a
+// character that XML allows.
+bool validReference(const char* p, const char* end)
+{
+    const std::string_view rest(p, static_cast<size_t>(end - p));
+    for (const std::string_view e : {"amp;", "lt;", "gt;", "quot;", "apos;"})
+        if (rest.substr(0, e.size()) == e)
+            return true;
+    if (rest.empty() || rest[0] != '#')
+        return false;
+    size_t i = 1;
+    const bool hex = rest.size() > 1 && rest[1] == 'x';
+    if (hex)
+        ++i;
+    const size_t digitsStart = i;
+    char32_t value = 0;
+    for (; i < rest.size() && rest[i] != ';'; ++i) {
+        const char c = rest[i];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        value = value * (hex ? 16 : 10) + static_cast<char32_t>(d);
+        if (value > 0x10FFFF)
+            return false;
+    }
+    return i < rest.size() && i > digitsStart && xmlChar(value);
+}
+
+// True when every "&" in the text starts a valid reference.
+bool referencesValid(const char* text, size_t size)
+{
+    const char* end = text + size;
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '&', static_cast<size_t>(end - p))));) {
+        ++p;
+        if (!validReference(p, end))
+            return false;
+    }
+    return true;
+}
+
+// As a fragment, text outside the root element is kept, where it can be seen.
+// True when a quoted run inside a tag holds a "<": where an attribute value may hold a
+// raw "<" that the parser kept. Works on the raw text of a document the parser took,
+// so no "<" stands in its character data. Quotes are taken in order; each is inside a
+// tag when, looking back, a "<" comes before a ">" (looking back no further than the
+// last quote already placed, whose place is known). A quote inside a tag opens a run
+// that the next quote of its kind closes. A comment, instruction or CDATA section that
+// holds quotes may be taken for a tag: that only sends the reply to the exact check.
+bool lessThanInQuotes(const char* text, size_t size)
+{
+    const char* end = text + size;
+    const auto find = [end](const char* from, char c) {
+        const void* hit = std::memchr(from, c, static_cast<size_t>(end - from));
+        return hit ? static_cast<const char*>(hit) : end;
+    };
+    const char* nextDouble = find(text, '"');
+    const char* nextSingle = find(text, '\'');
+    const char* known = text; // everything before is placed
+    bool knownInTag = false;  // whether `known` stands inside a tag
+    for (;;) {
+        const char* q = std::min(nextDouble, nextSingle);
+        if (q == end)
+            return false;
+        bool inTag = knownInTag;
+        for (const char* p = q; p > known;) {
+            --p;
+            if (*p == '<' || *p == '>') {
+                inTag = *p == '<';
+                break;
+            }
+        }
+        const char* after = q + 1;
+        if (inTag) {
+            const char* close = find(after, *q);
+            if (close == end || std::memchr(after, '<', static_cast<size_t>(close - after)))
+                return true;
+            after = close + 1;
+        }
+        known = after;
+        knownInTag = inTag;
+        if (nextDouble < after)
+            nextDouble = find(after, '"');
+        if (nextSingle < after)
+            nextSingle = find(after, '\'');
+    }
+}
+
+constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_fragment | pugi::parse_embed_pcdata;
+// The exact check reads references as written and every text as a node of its own.
+constexpr unsigned rawOptions = (pugi::parse_default | pugi::parse_fragment) & ~pugi::parse_escapes;
+
+// The document level holds exactly one element and no text.
+bool oneRootElement(const pugi::xml_document& doc)
+{
+    int elements = 0;
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_element)
+            ++elements;
+        else if (isText(n))
+            return false;
+    }
+    return elements == 1;
+}
+
+// The slow, exact check, for the rare reply whose raw text holds a suspicious "&" or
+// a "<" in a quoted run inside a tag: parsed again with references left as written, every
+// text and attribute value must hold only valid references, and no attribute value a "<".
+bool strictlyWellFormed(const QByteArray& utf8)
+{
+    pugi::xml_document raw;
+    if (!raw.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), rawOptions, pugi::encoding_utf8))
+        return false;
+    for (pugi::xml_node n = raw.first_child(); n; n = nextInOrder(n, raw)) {
+        if (n.type() == pugi::node_pcdata) {
+            const char* v = n.value();
+            if (!referencesValid(v, std::strlen(v)))
+                return false;
+        } else if (n.type() == pugi::node_element) {
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                const char* v = a.value();
+                const size_t size = std::strlen(v);
+                if (std::memchr(v, '<', size) || !referencesValid(v, size))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
 } // namespace
 
 QString escape(const QString& text)
@@ -193,41 +428,52 @@ QString escape(const QString& text)
     return out;
 }
 
-qint64 timestampMicros()
+QString envelope(Entry entry, const QString& session, const QString& action, const Params& params, qint64 micros)
 {
-    if (fixedTimestamp())
-        return *fixedTimestamp();
-    return QDateTime::currentMSecsSinceEpoch() * 1000;
+    const ProgramConfig& cfg = ProgramConfig::get();
+    const bool mob = entry == Entry::Mob;
+    const QLatin1String name = mob ? QLatin1String("Mob") : QLatin1String("SX");
+    QString p;
+    for (const auto& [key, value] : params.entries())
+        p += QLatin1Char('<') + key + QLatin1Char('>') + escape(value) + QLatin1String("</") + key + QLatin1Char('>');
+    // Mob: a line feed after </job>; SX: one after the parameters and none after </job>.
+    return QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") +
+           QLatin1String("<soap:Envelope xmlns:soap=\"") + cfg.envelopeNamespace + QLatin1String("\">\n") +
+           QLatin1String("<soap:Body><") + name + QLatin1String(" xmlns=\"") + cfg.serviceNamespace +
+           QLatin1String("\">\n") + QLatin1String("<Session>") + escape(session) +
+           QLatin1String("</Session><job><xml xmlns=\"\" ComId=\"") +
+           (mob ? QLatin1String("fretora-") : QLatin1String("partner-")) + QString::number(micros) +
+           QLatin1String("\">\n") + QLatin1String("<Action>") + escape(action) + QLatin1String("</Action>") + p +
+           (mob ? QLatin1String("</xml></job>\n") : QLatin1String("\n</xml></job>")) + QLatin1String("</") + name +
+           QLatin1String("></soap:Body></soap:Envelope>");
 }
 
-void setTimestampForTests(std::optional<qint64> micros) { fixedTimestamp() = micros; }
+QByteArray soapAction(Entry entry)
+{
+    return (ProgramConfig::get().serviceNamespace + (entry == Entry::Mob ? QLatin1String("Mob") : QLatin1String("SX")))
+        .toUtf8();
+}
 
 ReplyDocument parseReply(const HttpReply& reply, const QString& failureMessage)
 {
-    const QByteArray charset = charsetOf(reply.header("Content-Type"));
-    auto encoding = QStringConverter::encodingForName(charset.constData());
-    if (charset.isEmpty() || !encoding)
-        encoding = QStringConverter::Latin1;
+    QByteArray utf8 = decodeBody(reply, failureMessage);
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        utf8.remove(0, 3);
+    if (!validXmlText(utf8))
+        throw FormatError(failureMessage);
 
+    // pugixml reads leniently: it resolves only what it knows and keeps the rest, stops
+    // at no "<" in an attribute value, and (as a fragment) keeps text outside the root
+    // element where it can be seen. What it does not refuse is checked here: quickly on
+    // the raw text, and exactly on the rare reply that the quick checks find suspicious.
     auto doc = std::make_shared<pugi::xml_document>();
-    QByteArray utf8;
-    if (*encoding == QStringConverter::Utf8) {
-        // Validate without converting: the bytes are already what the parser takes.
-        if (!validUtf8(reply.body))
-            throw FormatError(failureMessage);
-        utf8 = reply.body;
-        if (utf8.startsWith("\xEF\xBB\xBF"))
-            utf8.remove(0, 3);
-    } else {
-        QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
-        const QString text = decoder.decode(reply.body);
-        if (decoder.hasError())
-            throw FormatError(failureMessage);
-        utf8 = text.toUtf8();
-    }
     const pugi::xml_parse_result result =
-        doc->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
-    if (!result || !doc->document_element())
+        doc->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), parseOptions, pugi::encoding_utf8);
+    if (!result || !oneRootElement(*doc))
+        throw FormatError(failureMessage);
+    const bool suspicious = !referencesValid(utf8.constData(), static_cast<size_t>(utf8.size())) ||
+                            lessThanInQuotes(utf8.constData(), static_cast<size_t>(utf8.size()));
+    if (suspicious && !strictlyWellFormed(utf8))
         throw FormatError(failureMessage);
     return doc;
 }
@@ -254,36 +500,149 @@ qint64 wholeNumber(const QString& text)
     return ok ? n : 0;
 }
 
-std::optional<QString> firstText(const ReplyDocument& doc, const QString& name,
-                                 const std::function<bool(const QString&)>& keep)
+namespace {
+// What one pass needs to know of an element's trimmed inner text to tell whether it
+// is empty or one of a few short texts: whether it has anything besides white space,
+// whether it starts or ends with white space, and the text itself while it is short
+// and has no white space inside (`other` once it is neither).
+struct TextSummary {
+    bool content = false;
+    bool lead = false;  // without content: the text is white space, not empty
+    bool trail = false;
+    bool other = false;
+    QString core;
+};
+
+// The summary of one text node.
+TextSummary summaryOf(std::string_view text, qsizetype limit)
 {
-    const QByteArray wanted = name.toUtf8();
-    struct Walker : pugi::xml_tree_walker {
-        std::string_view w;
-        const std::function<bool(const QString&)>* keep;
-        std::optional<QString> found;
-        bool for_each(pugi::xml_node& node) override
-        {
-            if (node.type() != pugi::node_element || localName(node.name()) != w)
-                return true;
-            QString text = trimmedText(node);
-            if (!(*keep)(text))
-                return true;
-            found = std::move(text);
-            return false;
+    TextSummary s;
+    const std::string_view t = trimmedUtf8(text);
+    if (t.empty()) {
+        s.lead = s.trail = !text.empty();
+        return s;
+    }
+    s.content = true;
+    s.lead = t.data() != text.data();
+    s.trail = t.data() + t.size() != text.data() + text.size();
+    if (static_cast<qsizetype>(t.size()) > limit * 4) {
+        s.other = true;
+        return s;
+    }
+    s.core = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    for (const QChar c : std::as_const(s.core))
+        if (c.isSpace()) {
+            s.other = true;
+            break;
         }
-    } walker;
-    walker.w = std::string_view(wanted.constData(), static_cast<size_t>(wanted.size()));
-    walker.keep = &keep;
-    pugi::xml_node root = rootOf(doc);
-    if (root)
-        root.traverse(walker);
-    return walker.found;
+    if (s.core.size() > limit)
+        s.other = true;
+    return s;
+}
+
+// `into` followed by `next`.
+void join(TextSummary& into, const TextSummary& next, qsizetype limit)
+{
+    if (!next.content) {
+        if (next.lead) {
+            if (!into.content)
+                into.lead = true;
+            into.trail = true;
+        }
+        return;
+    }
+    if (!into.content) {
+        const bool blankBefore = into.lead;
+        into = next;
+        into.lead = into.lead || blankBefore;
+        return;
+    }
+    if (into.trail || next.lead || into.other || next.other) {
+        into.other = true;
+        into.core.clear();
+    } else {
+        into.core += next.core;
+        if (into.core.size() > limit) {
+            into.other = true;
+            into.core.clear();
+        }
+    }
+    into.trail = next.trail;
+}
+} // namespace
+
+std::optional<QString> firstTextExcept(const ReplyDocument& doc, const QString& name, const QStringList& ignored)
+{
+    if (!doc)
+        return std::nullopt;
+    const QByteArray wanted = name.toUtf8();
+    const std::string_view w(wanted.constData(), static_cast<size_t>(wanted.size()));
+    qsizetype limit = 1;
+    for (const QString& t : ignored)
+        limit = std::max(limit, t.size());
+
+    // One walk in document order; each open element has a summary on the stack, which
+    // is joined into its parent's when the element closes.
+    struct Open {
+        pugi::xml_node node;
+        quint64 order; // position in document order
+        TextSummary text;
+    };
+    std::vector<Open> open;
+    pugi::xml_node found;
+    quint64 foundOrder = ~quint64(0);
+    quint64 order = 0;
+    const auto close = [&]() {
+        Open& top = open.back();
+        if (localName(top.node.name()) == w && top.text.content && top.order < foundOrder &&
+            (top.text.other || !ignored.contains(top.text.core))) {
+            found = top.node;
+            foundOrder = top.order;
+        }
+        if (open.size() > 1)
+            join(open[open.size() - 2].text, top.text, limit);
+        open.pop_back();
+    };
+
+    const pugi::xml_node root = doc->root();
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) {
+            open.push_back({n, order++, {}});
+            if (*n.value())
+                join(open.back().text, summaryOf(n.value(), limit), limit);
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+        } else if (isText(n) && !open.empty()) {
+            join(open.back().text, summaryOf(n.value(), limit), limit);
+        }
+        // Leave every element that ends here, then go on to the next sibling.
+        if (n.type() == pugi::node_element)
+            close();
+        while (!n.next_sibling()) {
+            n = n.parent();
+            if (!n || n == root)
+                break;
+            close();
+        }
+        if (!n || n == root)
+            break;
+        n = n.next_sibling();
+    }
+    if (!found)
+        return std::nullopt;
+    return trimmedText(found);
 }
 
 } // namespace soap
 
 using namespace soap;
+
+namespace {
+pugi::xml_node rootOf(const ReplyDocument& doc) { return doc ? doc->root() : pugi::xml_node(); }
+} // namespace
 
 namespace {
 // Messages of the general entry point (kept out of the coroutines: g++ 12 mishandles
@@ -292,6 +651,8 @@ QString invalidReplyText() { return QStringLiteral("O serviço não devolveu uma
 QString statusText(int status) { return QStringLiteral("Não foi possível contactar o serviço (%1).").arg(status); }
 QString badCredentialsText() { return QStringLiteral("Utilizador ou senha inválidos."); }
 QString badSessionText() { return QStringLiteral("O login não devolveu uma sessão válida da entidade."); }
+// Error texts that do not fail a call: "0" and the session identifier sent.
+QStringList harmlessErrors(const QString& session) { return {QStringLiteral("0"), session}; }
 } // namespace
 
 CustomerSoap::CustomerSoap(std::shared_ptr<HttpClient> client)
@@ -301,29 +662,12 @@ CustomerSoap::CustomerSoap(std::shared_ptr<HttpClient> client)
 
 QUrl CustomerSoap::endpoint() { return ApiEndpoint::current(); }
 
-QString CustomerSoap::envelope(const QString& action, const Params& params, const QString& session, qint64 micros)
-{
-    const ProgramConfig& cfg = ProgramConfig::get();
-    QString p;
-    for (const auto& [key, value] : params.entries())
-        p += QLatin1Char('<') + key + QLatin1Char('>') + escape(value) + QLatin1String("</") + key + QLatin1Char('>');
-    return QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") +
-           QLatin1String("<soap:Envelope xmlns:soap=\"") + cfg.envelopeNamespace + QLatin1String("\">\n") +
-           QLatin1String("<soap:Body><Mob xmlns=\"") + cfg.serviceNamespace + QLatin1String("\">\n") +
-           QLatin1String("<Session>") + escape(session) +
-           QLatin1String("</Session><job><xml xmlns=\"\" ComId=\"fretora-") + QString::number(micros) +
-           QLatin1String("\">\n") + QLatin1String("<Action>") + escape(action) + QLatin1String("</Action>") + p +
-           QLatin1String("</xml></job>\n") + QLatin1String("</Mob></soap:Body></soap:Envelope>");
-}
-
 QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, Params params, QString session)
 {
     const QUrl url = endpoint();
-    const QString text = envelope(action, params, session, timestampMicros());
-    const QByteArray soapAction = (ProgramConfig::get().serviceNamespace + QLatin1String("Mob")).toUtf8();
+    const QString text = envelope(Entry::Mob, session, action, params, Clock::nowMicros());
     std::shared_ptr<HttpClient> client = m_client;
-    const HttpReply reply = co_await client->post(
-        url, soap::envelopeHeaders(soapAction), text.toUtf8());
+    const HttpReply reply = co_await client->post(url, soap::envelopeHeaders(soapAction(Entry::Mob)), text.toUtf8());
 
     ReplyDocument doc;
     try {
@@ -336,10 +680,7 @@ QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, Params params, QSt
         throw GeneralError(fault);
     if (reply.status != 200)
         throw GeneralError(statusText(reply.status));
-    const auto meaningful = [&session](const QString& e) {
-        return !e.isEmpty() && e != QLatin1String("0") && e != session;
-    };
-    if (const auto e = firstText(doc, QStringLiteral("Error"), meaningful))
+    if (const auto e = firstTextExcept(doc, QStringLiteral("Error"), harmlessErrors(session)))
         throw GeneralError(*e == QLatin1String("1") ? badCredentialsText() : *e);
     co_return doc;
 }
@@ -404,79 +745,96 @@ QString CustomerSoap::value(const ReplyDocument& doc, const QString& name)
     return pick ? trimmedText(pick) : QString();
 }
 
+namespace {
+// True when the two names are the same text.
+bool sameName(const char* a, const char* b) { return *a == *b && std::strcmp(a, b) == 0; }
+
+// True when the local name of `raw` is `name`.
+bool localNameIs(const char* raw, std::string_view name)
+{
+    size_t i = 0;
+    while (i < name.size() && raw[i] == name[i])
+        ++i;
+    if (i == name.size() && raw[i] == 0)
+        return localName(raw).size() == name.size(); // no prefix was cut
+    return localName(raw) == name;
+}
+} // namespace
+
 Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
 {
-    Rows out;
     pugi::xml_node root = rootOf(doc);
     if (!root)
-        return out;
+        return {};
     const QByteArray keyUtf8 = key.toUtf8();
     const std::string_view k(keyUtf8.constData(), static_cast<size_t>(keyUtf8.size()));
 
-    // Element names repeat on every record: each distinct name gets an index and one
-    // shared QString. Records of a reply usually list their fields in the same order,
-    // so the name at the same position of the previous record is tried first.
-    struct Name {
-        std::string_view view;
-        QString text;
-        unsigned stamp = 0; // the record that last used this name
-        qsizetype position = 0; // its position in that record
+    // One walk in document order fills one store for all the records. Element names
+    // repeat on every record, and records usually list their fields in the same order,
+    // so the name at the same position of the previous record is tried before the
+    // builder's name index.
+    RowStoreBuilder builder;
+    const quint32 keyName = builder.name(k);
+    struct Seen {
+        const char* raw; // the name as written, prefix included
+        quint32 index;
     };
-    std::vector<Name> names;
-    std::vector<int> order, previousOrder; // name indices of the current and previous record
-    unsigned record = 0;
-    auto indexOf = [&names, &previousOrder](std::string_view n, size_t position) -> int {
-        if (position < previousOrder.size() && names[static_cast<size_t>(previousOrder[position])].view == n)
-            return previousOrder[position];
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i].view == n)
-                return static_cast<int>(i);
-        names.push_back({n, QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()))});
-        return static_cast<int>(names.size() - 1);
-    };
+    std::vector<Seen> previous, current;
+    std::string scratch;
 
-    // Iterative depth-first walk in document order.
     pugi::xml_node node = root.first_child();
     while (node) {
-        if (node.type() == pugi::node_element && localName(node.name()) == k && !hasChildElement(node)) {
-            ++record;
-            Row row;
-            row.reserve(static_cast<qsizetype>(previousOrder.size()) + 1);
-            row.append(key, trimmedText(node));
-            order.clear();
-            for (pugi::xml_node s = node.next_sibling(); s; s = s.next_sibling()) {
-                if (s.type() != pugi::node_element)
-                    continue;
-                const std::string_view n = localName(s.name());
-                if (n == k)
-                    break;
-                if (hasChildElement(s))
-                    continue;
-                Name& name = names[static_cast<size_t>(indexOf(n, order.size()))];
-                if (name.stamp == record) {
-                    row.setValueAt(name.position, trimmedText(s)); // a later sibling of the same name wins
-                } else {
-                    name.stamp = record;
-                    name.position = row.size();
-                    order.push_back(static_cast<int>(&name - names.data()));
-                    row.append(name.text, trimmedText(s));
-                }
-            }
-            previousOrder.swap(order);
-            out.append(std::move(row));
-        }
-        // Next node in document order.
-        if (node.first_child()) {
-            node = node.first_child();
+        if (node.type() != pugi::node_element || !localNameIs(node.name(), k) || hasChildElement(node)) {
+            node = nextInOrder(node, root);
             continue;
         }
-        while (node && !node.next_sibling())
-            node = node.parent();
-        if (!node || node == root)
-            break;
-        node = node.next_sibling();
+        builder.beginRow();
+        scratch.clear();
+        appendInnerText(node, scratch);
+        builder.setText(keyName, scratch);
+        current.clear();
+        bool nested = false; // a sibling with children, below which records may stand
+        pugi::xml_node last = node;
+        pugi::xml_node s = node.next_sibling();
+        for (;; last = s, s = s.next_sibling()) {
+            const char* raw = s.name();
+            if (!*raw) { // text or the end: of the nodes kept here, only elements have names
+                if (s.type() == pugi::node_null)
+                    break;
+                continue;
+            }
+            const size_t position = current.size();
+            const quint32 index = position < previous.size() && sameName(previous[position].raw, raw)
+                                      ? previous[position].index
+                                      : builder.name(localName(raw));
+            if (index == keyName)
+                break; // the next record, or an element of the key's name that starts none
+            const pugi::xml_node child = s.first_child();
+            if (!child) { // the usual field: its text, if any, is its own value
+                current.push_back({raw, index});
+                builder.setText(index, s.value());
+                continue;
+            }
+            if (hasChildElement(s)) {
+                nested = true;
+                continue;
+            }
+            current.push_back({raw, index});
+            scratch.clear();
+            appendInnerText(s, scratch);
+            builder.setText(index, scratch);
+        }
+        previous.swap(current);
+        // Go on at the element that ended the record, or after the last sibling, unless
+        // a sibling has children to look into.
+        if (nested)
+            node = nextInOrder(node, root);
+        else if (s)
+            node = s;
+        else
+            node = nextInOrder(last, root, false);
     }
-    return out;
+    return builder.finish();
 }
 
 QString CustomerSoap::languageCode(const QString& text)

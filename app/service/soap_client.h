@@ -17,13 +17,20 @@ using ReplyDocument = std::shared_ptr<const pugi::xml_document>;
 namespace soap {
 inline const QString zeroSession = QStringLiteral("00000000-0000-0000-0000-000000000000");
 
+// The two entry points of the service. Their envelopes differ only in the entry's name,
+// the ComId prefix and where the line feeds stand.
+enum class Entry { Mob, SX };
+
 // XML character-data escaping of the envelopes.
 QString escape(const QString& text);
-// Microseconds since 1970-01-01T00:00Z, the ComId time stamp. Tests may fix it.
-qint64 timestampMicros();
-void setTimestampForTests(std::optional<qint64> micros);
+// The exact request text of an envelope: session, action and parameters escaped, the
+// ComId stamped with `micros`.
+QString envelope(Entry entry, const QString& session, const QString& action, const Params& params, qint64 micros);
+// The SOAPAction of an entry: the service namespace followed by the entry's name.
+QByteArray soapAction(Entry entry);
 // Decodes a reply body by the charset its Content-Type names (ISO-8859-1 when none
-// or unknown) and parses it. Throws FormatError(message) when decoding or parsing fails.
+// or unknown) and parses it as XML. Throws FormatError(message) when decoding fails,
+// when the bytes are not a well-formed XML document, or when it holds no element.
 ReplyDocument parseReply(const HttpReply& reply, const QString& failureMessage);
 // The two headers of every envelope: SOAPAction and Content-Type.
 HttpHeaders envelopeHeaders(const QByteArray& soapAction);
@@ -31,10 +38,10 @@ HttpHeaders envelopeHeaders(const QByteArray& soapAction);
 bool isGuid(const QString& text);
 // Whole-number reading used by the sign-in checks: not a number counts as 0.
 qint64 wholeNumber(const QString& text);
-// The first trimmed inner text, in document order, of an element named `name` (local
-// name) that `keep` accepts; nothing when none does. Stops at the first match.
-std::optional<QString> firstText(const ReplyDocument& doc, const QString& name,
-                                 const std::function<bool(const QString&)>& keep);
+// The trimmed inner text of the first element named `name` (local name), in document
+// order, whose trimmed inner text is neither empty nor one of `ignored`; nothing when
+// there is none. One pass over the document, however the elements nest.
+std::optional<QString> firstTextExcept(const ReplyDocument& doc, const QString& name, const QStringList& ignored);
 } // namespace soap
 
 // The client of the service's general entry point (Mob envelopes) and the owner of
@@ -50,9 +57,6 @@ public:
     static Rows rows(const ReplyDocument& doc, const QString& key);
     static QString languageCode(const QString& text);
     static QUrl endpoint();
-
-    // The exact request text of a Mob envelope (exposed for tests and the benchmark).
-    static QString envelope(const QString& action, const Params& params, const QString& session, qint64 micros);
 
 private:
     std::shared_ptr<HttpClient> m_client;

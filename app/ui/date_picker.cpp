@@ -1,5 +1,6 @@
 #include "ui/date_picker.h"
 
+#include "base/clock.h"
 #include "ui/localize.h"
 #include "ui/modal.h"
 
@@ -46,7 +47,7 @@ DatePickerDialog::DatePickerDialog(QDate initialStart, QDate initialEnd, QDate f
 
     auto clamp = [&](QDate d) {
         if (!d.isValid())
-            d = QDate::currentDate();
+            d = Clock::today();
         return qBound(first, d, last);
     };
     m_start = clamp(initialStart);

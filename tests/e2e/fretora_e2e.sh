@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # End to end: the built fretora against the demo back office, signed in through its
-# login page; then the same executable without its logic library.
-#   fretora_e2e.sh <build dir>
+# login page by the test driver (fretora_driver.cpp, loaded into the program from
+# outside); then the same executable without its logic library, and with a library
+# that lacks the entry point.
+#   fretora_e2e.sh <build dir> <driver library>
 set -uo pipefail
 build="$1"
+driver="$2"
 work="$(mktemp -d)"
 office=""
 cleanup() { [ -n "$office" ] && kill "$office" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+[ -f "$driver" ] || fail "no test driver at $driver"
 "$build/fretora-backoffice" --port 0 --quiet --state-dir "$work/office" >"$work/office.log" 2>&1 &
 office=$!
-for _ in $(seq 1 200); do grep -q '^ready' "$work/office.log" && break; sleep 0.05; done
+# Waits for the back office's "ready" line (a minute at most on a busy machine).
+for _ in $(seq 1 1200); do
+  grep -q '^ready' "$work/office.log" && break
+  kill -0 "$office" 2>/dev/null || break
+  sleep 0.05
+done
 grep -q '^ready' "$work/office.log" || fail "back office did not start: $(cat "$work/office.log")"
 value() { sed -n "s/^$1 //p" "$work/office.log" | head -n1; }
 
@@ -20,13 +29,13 @@ export QT_QPA_PLATFORM=offscreen
 export FRETORA_PRODUCTION_ENDPOINT="$(value endpoint)"
 export FRETORA_TEST_ENDPOINT="$(value test-endpoint)"
 export FRETORA_SETTINGS_DIR="$work/settings"
-export FRETORA_DRIVE="signin:silva:demo7"
 
-timeout 60 "$build/fretora" >"$work/run.log" 2>&1
+# Signs in through the login page; the driver closes the window once the shell shows.
+timeout 120 env FRETORA_DRIVE="signin:silva:demo7" LD_PRELOAD="$driver" "$build/fretora" >"$work/run.log" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "fretora exited $code: $(cat "$work/run.log")"
 grep -q '^shell-shown' "$work/run.log" || fail "the shell was not shown: $(cat "$work/run.log")"
-grep -q 'silva' "$work/settings/"* 2>/dev/null || grep -rq 'silva' "$work/settings" || fail "user name not stored"
+grep -rq 'silva' "$work/settings" || fail "user name not stored"
 
 # Without data/app.so beside it, fretora ends with 1 and no window.
 mkdir -p "$work/alone"

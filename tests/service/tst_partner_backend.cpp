@@ -1,5 +1,6 @@
 #include "service/api_endpoint.h"
 #include "base/program_config.h"
+#include "base/clock.h"
 #include "base/errors.h"
 #include "service/partner_backend.h"
 #include "support/run_task.h"
@@ -111,7 +112,7 @@ private Q_SLOTS:
     {
         ProgramConfig::setForTests(ProgramConfig::defaults());
         ApiEndpoint::resetForTests();
-        soap::setTimestampForTests(1700000000000001);
+        Clock::setNowMicrosForTests(1700000000000001);
     }
     void init()
     {

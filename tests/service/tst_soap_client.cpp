@@ -1,5 +1,6 @@
 #include "service/api_endpoint.h"
 #include "base/program_config.h"
+#include "base/clock.h"
 #include "base/errors.h"
 #include "service/soap_client.h"
 #include "support/run_task.h"
@@ -32,7 +33,7 @@ private Q_SLOTS:
     {
         ProgramConfig::setForTests(ProgramConfig::defaults());
         ApiEndpoint::resetForTests();
-        soap::setTimestampForTests(1700000000123456);
+        Clock::setNowMicrosForTests(1700000000123456);
     }
 
     void mobEnvelopeIsExact()
@@ -70,21 +71,69 @@ private Q_SLOTS:
         QTest::newRow("gt alone") << "a>b" << "a>b";
         QTest::newRow("quotes") << "\"'" << "\"'";
         QTest::newRow("cdata end") << "]]>" << "]]&gt;";
+        QTest::newRow("three brackets") << "]]]>" << "]]]&gt;";
+        QTest::newRow("cdata end twice") << "]]>]]>" << "]]&gt;]]&gt;";
         QTest::newRow("one bracket") << "]>" << "]>";
-        QTest::newRow("U+0001") << QString(QChar(0x01)) << "&#x1;";
-        QTest::newRow("tab kept") << "\t\n\r" << "\t\n\r";
-        QTest::newRow("U+000B") << QString(QChar(0x0B)) << "&#xB;";
-        QTest::newRow("U+001F") << QString(QChar(0x1F)) << "&#x1F;";
-        QTest::newRow("U+007F") << QString(QChar(0x7F)) << "&#x7F;";
-        QTest::newRow("U+0085 kept") << QString(QChar(0x85)) << QString(QChar(0x85));
-        QTest::newRow("U+009F") << QString(QChar(0x9F)) << "&#x9F;";
+        QTest::newRow("brackets apart") << "]x]>" << "]x]>";
         QTest::newRow("accents kept") << "ação" << "ação";
+        QTest::newRow("in a text") << QString(QStringLiteral("a") + QChar(0x1F) + QStringLiteral("b")) << "a&#x1F;b";
     }
     void escaping()
     {
         QFETCH(QString, in);
         QFETCH(QString, out);
         QCOMPARE(soap::escape(in), out);
+    }
+
+    // Every character from U+0001 to U+00FF: the control ranges become hexadecimal
+    // references, U+0085, tab, line feed, carriage return, U+00A0 and the rest pass.
+    void escapingControlRanges()
+    {
+        const QList<std::pair<char16_t, char16_t>> referenced = {
+            {0x01, 0x08}, {0x0B, 0x0C}, {0x0E, 0x1F}, {0x7F, 0x84}, {0x86, 0x9F}};
+        for (char16_t c = 0x01; c <= 0xFF; ++c) {
+            bool ref = false;
+            for (const auto& [from, to] : referenced)
+                ref = ref || (c >= from && c <= to);
+            QString expected = QString(QChar(c));
+            if (c == u'&')
+                expected = QStringLiteral("&amp;");
+            else if (c == u'<')
+                expected = QStringLiteral("&lt;");
+            else if (ref)
+                expected = QStringLiteral("&#x%1;").arg(QString::number(c, 16).toUpper());
+            QCOMPARE(soap::escape(QString(QChar(c))), expected);
+        }
+        for (const char16_t kept : {u'\t', u'\n', u'\r', char16_t(0x85), char16_t(0xA0)})
+            QCOMPARE(soap::escape(QString(QChar(kept))), QString(QChar(kept)));
+        QCOMPARE(soap::escape(QString(QChar(0x84))), QStringLiteral("&#x84;"));
+    }
+
+    // ComId: whole microseconds from the clock, distinct for calls started together.
+    void comIdIsWholeMicroseconds()
+    {
+        using namespace std::chrono;
+        auto http = std::make_shared<ScriptedHttpClient>();
+        for (int i = 0; i < 3; ++i)
+            http->answers.append(ScriptedHttpClient::ok(soapReply("<Error>0</Error>")));
+        CustomerSoap client(http);
+        Clock::setNowMicrosForTests(std::nullopt);
+        const qint64 before = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+        test_support::run(client.call(QStringLiteral("A"), {}));
+        test_support::run(client.call(QStringLiteral("A"), {}));
+        const qint64 after = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+        Clock::setNowForTests(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 5), Qt::UTC));
+        test_support::run(client.call(QStringLiteral("A"), {}));
+        Clock::setNowMicrosForTests(1700000000123456);
+
+        static const QRegularExpression comId(QStringLiteral("ComId=\"fretora-([0-9]+)\""));
+        QList<qint64> stamps;
+        for (const auto& rq : http->requests)
+            stamps.append(comId.match(rq.text()).captured(1).toLongLong());
+        QVERIFY2(stamps[0] >= before && stamps[1] <= after + 1,
+                 qPrintable(QStringLiteral("%1 %2 not within %3..%4").arg(stamps[0]).arg(stamps[1]).arg(before).arg(after)));
+        QVERIFY(stamps[1] > stamps[0]);
+        QCOMPARE(stamps[2], QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 5), Qt::UTC).toMSecsSinceEpoch() * 1000);
     }
 
     void value_data()
@@ -120,6 +169,19 @@ private Q_SLOTS:
         QCOMPARE(rows[1], (Row{{"Agenda", "2"}, {"Data", "z"}, {"Extra", "e"}}));
         QCOMPARE(rows[2], (Row{{"Agenda", "3"}}));
         QVERIFY(CustomerSoap::rows(doc, QStringLiteral("None")).isEmpty());
+    }
+
+    // An element of the key's name that has children starts no record but still ends
+    // the one before it.
+    void keyNamedParentEndsRecord()
+    {
+        const auto doc = parse("<r><Agenda>1</Agenda><Data>x</Data><Agenda><n>1</n></Agenda><Data>y</Data>"
+                               "<Extra>e</Extra><Agenda>2</Agenda><Agenda/><Data>z</Data></r>");
+        const Rows rows = CustomerSoap::rows(doc, QStringLiteral("Agenda"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], (Row{{"Agenda", "1"}, {"Data", "x"}}));
+        QCOMPARE(rows[1], (Row{{"Agenda", "2"}}));
+        QCOMPARE(rows[2], (Row{{"Agenda", ""}, {"Data", "z"}}));
     }
 
     void languageCode_data()

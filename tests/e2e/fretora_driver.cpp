@@ -1,0 +1,241 @@
+// A test driver for the built fretora: the end-to-end test and scripts/screenshots load
+// it into the program (LD_PRELOAD=libfretora_driver.so) and it works the real window
+// the way a user does, with Qt's own test hooks: it waits for widgets to be shown,
+// types into the fields, clicks buttons, resizes and closes the window. It knows the
+// program only by the object names of its widgets; nothing of it is in app.so.
+//
+//   FRETORA_DRIVE=signin:<user>:<password>
+//       signs in through the login page, prints "shell-shown" once the partner shell
+//       shows, and closes the window (fretora then ends with 0)
+//   FRETORA_DRIVE=screenshots:<user>:<password>:<folder>
+//       also saves login.png and settings.png (the login page's settings) before
+//       signing in, and shell-wide.png (1280 x 720) and shell-narrow.png (820 x 720)
+//       after; prints "saved <name>" for each
+//
+// Every step waits for what it needs (up to a minute on a busy machine); when a wait
+// runs out it prints "drive: gave up waiting for <what>" and ends the program with 2.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int pollMs = 50;
+constexpr int limitMs = 60000;
+// A page counts as settled when nothing in it is busy for this many polls in a row.
+constexpr int settledPolls = 6;
+
+void say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+class Driver : public QObject {
+public:
+    explicit Driver(QStringList args)
+        : m_args(std::move(args))
+    {
+        m_timer.setInterval(pollMs);
+        connect(&m_timer, &QTimer::timeout, this, &Driver::poll);
+    }
+
+    void start()
+    {
+        waitFor(QStringLiteral("the login page"), [this] { return loginLoaded(); }, [this] { atLogin(); });
+    }
+
+private:
+    using Check = std::function<bool()>;
+    using Step = std::function<void()>;
+
+    bool screenshots() const { return m_args.value(0) == QStringLiteral("screenshots"); }
+
+    // The program's main window, once it is shown on screen.
+    QMainWindow* window() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* main = qobject_cast<QMainWindow*>(w);
+            if (main && main->isVisible() && main->windowHandle() && main->windowHandle()->isExposed())
+                return main;
+        }
+        return nullptr;
+    }
+
+    // A visible widget of the main window by object name.
+    template <typename T = QWidget>
+    T* shown(const char* name) const
+    {
+        QMainWindow* w = window();
+        if (!w)
+            return nullptr;
+        for (T* child : w->findChildren<T*>(QString::fromLatin1(name)))
+            if (child->isVisible())
+                return child;
+        return nullptr;
+    }
+
+    // Nothing shows a busy indicator.
+    bool idle() const
+    {
+        QMainWindow* w = window();
+        if (!w)
+            return false;
+        for (QWidget* child : w->findChildren<QWidget*>())
+            if (child->isVisible() && child->inherits("BusyIndicator"))
+                return false;
+        return true;
+    }
+
+    // The login page has finished loading: its footer shows the version.
+    bool loginLoaded() const
+    {
+        auto* footer = shown<QLabel>("login-footer");
+        return footer && footer->text().contains(QStringLiteral(" · v")) && shown<QLineEdit>("login-user-edit")
+               && shown<QLineEdit>("login-password-edit");
+    }
+
+    void waitFor(QString what, Check ready, Step then, bool settle = false)
+    {
+        m_what = std::move(what);
+        m_ready = std::move(ready);
+        m_then = std::move(then);
+        m_settle = settle;
+        m_waited = 0;
+        m_quiet = 0;
+        m_timer.start();
+    }
+
+    void poll()
+    {
+        m_waited += pollMs;
+        bool ready = m_ready();
+        if (ready && m_settle) {
+            m_quiet = idle() ? m_quiet + 1 : 0;
+            ready = m_quiet >= settledPolls;
+        }
+        if (!ready) {
+            if (m_waited >= limitMs) {
+                m_timer.stop();
+                std::fprintf(stderr, "drive: gave up waiting for %s\n", qPrintable(m_what));
+                QCoreApplication::exit(2);
+            }
+            return;
+        }
+        m_timer.stop();
+        const Step then = m_then;
+        then();
+    }
+
+    void shot(const QString& name)
+    {
+        if (!window()->grab().save(QDir(m_args.value(3)).filePath(name))) {
+            std::fprintf(stderr, "drive: could not save %s\n", qPrintable(name));
+            QCoreApplication::exit(2);
+            return;
+        }
+        say(QStringLiteral("saved ") + name);
+    }
+
+    // Resizes the window and waits until its widgets have the new size.
+    void resizeTo(QSize size, QString what, Step then)
+    {
+        window()->resize(size);
+        waitFor(std::move(what), [this, size] { return window() && window()->centralWidget()->size() == size; },
+                std::move(then), true);
+    }
+
+    void atLogin()
+    {
+        if (!screenshots()) {
+            signIn();
+            return;
+        }
+        resizeTo(QSize(1280, 720), QStringLiteral("the login page at 1280 x 720"), [this] {
+            shot(QStringLiteral("login.png"));
+            QTest::mouseClick(shown<QAbstractButton>("login-settings"), Qt::LeftButton);
+            waitFor(QStringLiteral("the settings page"), [this] { return shown("settings-language") != nullptr; },
+                    [this] { atSettings(); }, true);
+        });
+    }
+
+    void atSettings()
+    {
+        shot(QStringLiteral("settings.png"));
+        auto* settings = shown("settings");
+        auto* back = settings ? settings->findChild<QAbstractButton*>(QStringLiteral("title-back")) : nullptr;
+        if (!back) {
+            std::fprintf(stderr, "drive: the settings page has no back button\n");
+            QCoreApplication::exit(2);
+            return;
+        }
+        QTest::mouseClick(back, Qt::LeftButton);
+        waitFor(QStringLiteral("the login page again"), [this] { return !shown("settings") && loginLoaded(); },
+                [this] { signIn(); }, true);
+    }
+
+    void signIn()
+    {
+        auto* user = shown<QLineEdit>("login-user-edit");
+        auto* password = shown<QLineEdit>("login-password-edit");
+        user->selectAll();
+        QTest::keyClicks(user, m_args.value(1));
+        QTest::keyClicks(password, m_args.value(2));
+        QTest::mouseClick(shown<QAbstractButton>("login-submit"), Qt::LeftButton);
+        waitFor(QStringLiteral("the partner shell"), [this] { return shown("partner-shell") != nullptr; },
+                [this] { atShell(); }, screenshots());
+    }
+
+    void atShell()
+    {
+        say(QStringLiteral("shell-shown"));
+        if (!screenshots()) {
+            window()->close();
+            return;
+        }
+        shot(QStringLiteral("shell-wide.png"));
+        resizeTo(QSize(820, 720), QStringLiteral("the shell at 820 x 720"), [this] {
+            shot(QStringLiteral("shell-narrow.png"));
+            window()->close();
+        });
+    }
+
+    QStringList m_args;
+    QTimer m_timer;
+    QString m_what;
+    Check m_ready;
+    Step m_then;
+    bool m_settle = false;
+    int m_waited = 0;
+    int m_quiet = 0;
+};
+
+void startDriver()
+{
+    const QStringList args = qEnvironmentVariable("FRETORA_DRIVE").split(QLatin1Char(':'));
+    const QString scenario = args.value(0);
+    if (scenario != QStringLiteral("signin") && scenario != QStringLiteral("screenshots"))
+        return;
+    // Runs once the program's event loop does; only in a widgets program (not in the
+    // back office, should it inherit the variable).
+    QTimer::singleShot(0, [args] {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        auto* driver = new Driver(args);
+        driver->setParent(QCoreApplication::instance());
+        driver->start();
+    });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startDriver)
