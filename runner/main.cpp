@@ -30,6 +30,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Fretora"));
     QApplication::setOrganizationName(QStringLiteral("Fretora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Fretora"));
+    // The installed menu entry (packaging/pt.norvela.Fretora.desktop): its icon and name
+    // on Wayland docks and task bars.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pt.norvela.Fretora"));
 
     // Logical pixels: Qt scales them for the monitor's DPI.
     QMainWindow window;

@@ -6,8 +6,14 @@ namespace {
 
 using Col = std::array<const char*, 8>;
 
-constexpr texts::Table<8> kTable{
-    {},
+using K = ClientSettingsText;
+constexpr texts::Table<ClientSettingsText, 8> kTable{
+    {{
+        {K::save, "save"}, {K::language, "language"}, {K::biometricTitle, "biometricTitle"},
+        {K::biometricSubtitle, "biometricSubtitle"}, {K::automaticTitle, "automaticTitle"},
+        {K::automaticSubtitle, "automaticSubtitle"}, {K::updatesTitle, "updatesTitle"},
+        {K::updatesSubtitle, "updatesSubtitle"},
+    }},
     {
         // PT
         Col{"Guardar", "Idioma", "Entrada com biometria", "Face ID, Touch ID ou impressão digital",
@@ -73,17 +79,11 @@ constexpr texts::Table<8> kTable{
             "Spør ved åpning", "Start autentisering automatisk", "Oppdateringer",
             "Varsle når en ny versjon er tilgjengelig"},
     }};
+static_assert(kTable.keysInOrder());
 
 } // namespace
 
-ClientSettingsTexts::ClientSettingsTexts(QString language) : m_language(std::move(language)) {}
-
-QString ClientSettingsTexts::operator[](int row) const
-{
-    return kTable.lookup(m_language, texts::Fold::Yes, row);
-}
-
-const texts::Table<8>& ClientSettingsTexts::table()
+const texts::Table<ClientSettingsText, 8>& tableOf(ClientSettingsText)
 {
     return kTable;
 }

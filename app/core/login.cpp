@@ -194,22 +194,22 @@ void Login::showEvent(QShowEvent* event)
 void Login::refresh()
 {
     const LoginTexts t(m_language);
-    m_subtitle->setText(t[1]);
-    m_settings->setToolTip(ClientTexts(m_language)[u"settings"]);
+    m_subtitle->setText(t[LoginText::subtitle]);
+    m_settings->setToolTip(ClientTexts(m_language)[ClientText::settings]);
     m_settings->setAccessibleName(m_settings->toolTip());
-    m_user->setLabel(t[2]);
-    m_password->setLabel(t[3]);
+    m_user->setLabel(t[LoginText::userName]);
+    m_password->setLabel(t[LoginText::password]);
     m_password->edit()->setEchoMode(m_state.obscured ? QLineEdit::Password : QLineEdit::Normal);
-    m_eye->setToolTip(m_state.obscured ? t[4] : t[5]);
+    m_eye->setToolTip(m_state.obscured ? t[LoginText::showPassword] : t[LoginText::hidePassword]);
     m_eye->setAccessibleName(m_eye->toolTip());
     m_eye->setIcon(Icons::icon(m_state.obscured ? Icons::Kind::Eye : Icons::Kind::EyeOff, Brand::fieldLabel));
     m_message->setText(m_state.message);
     m_message->setVisible(!m_state.message.isEmpty());
     const bool busy = m_signIn.busy();
-    m_submit->setText(busy ? QString() : t[6]);
+    m_submit->setText(busy ? QString() : t[LoginText::signIn]);
     m_submit->setEnabled(!busy);
     m_submitBusy->setVisible(busy);
-    m_biometric->setText(t[7]);
+    m_biometric->setText(t[LoginText::biometric]);
     m_biometric->setVisible(m_state.showBiometric);
     m_biometric->setEnabled(!busy);
     m_test->setText(t.test());
@@ -311,7 +311,7 @@ QCoro::Task<void> Login::go()
     const bool pageInTestMode = m_testMode;
     const std::function<void(Session)> signedIn = m_callbacks.signedIn;
     if (name.isEmpty() || password.isEmpty()) {
-        m_state.message = LoginTexts(language)[10];
+        m_state.message = LoginTexts(language)[LoginText::emptyFields];
         co_return; // the run ends: the page refreshes
     }
     m_state.message.clear();
@@ -352,7 +352,7 @@ QCoro::Task<void> Login::go()
         if (signedIn)
             signedIn(session);
     } catch (const PartnerAccessDenied&) {
-        failure = PartnerTexts(language)[u"eligibility"];
+        failure = PartnerTexts(language)[PartnerText::eligibility];
     } catch (const std::exception&) {
         failure = LoginTexts(language).failed();
     }
@@ -367,8 +367,8 @@ QCoro::Task<void> Login::biometricLogin()
     if (!run)
         co_return;
     const LoginTexts texts(m_language);
-    const QString reason = texts[8];
-    const QString unavailable = texts[9];
+    const QString reason = texts[LoginText::biometricReason];
+    const QString unavailable = texts[LoginText::biometricFailed];
     bool failed = false;
     std::optional<QString> secret;
     try {

@@ -6,8 +6,14 @@ namespace {
 
 using Col = std::array<const char*, 11>;
 
-constexpr texts::Table<11> kTable{
-    {},
+using K = LoginText;
+constexpr texts::Table<LoginText, 11> kTable{
+    {{
+        {K::transport, "transport"}, {K::subtitle, "subtitle"}, {K::userName, "userName"},
+        {K::password, "password"}, {K::showPassword, "showPassword"}, {K::hidePassword, "hidePassword"},
+        {K::signIn, "signIn"}, {K::biometric, "biometric"}, {K::biometricReason, "biometricReason"},
+        {K::biometricFailed, "biometricFailed"}, {K::emptyFields, "emptyFields"},
+    }},
     {
         // PT
         Col{"Transportes", "Entre com os seus dados de acesso", "Utilizador", "Senha",
@@ -88,6 +94,7 @@ constexpr texts::Table<11> kTable{
             "Bekreft identiteten din for å logge inn", "Kunne ikke bruke biometri.",
             "Angi brukernavn og passord."},
     }};
+static_assert(kTable.keysInOrder());
 
 constexpr texts::Single kFailed{
     {"Não foi possível entrar. Verifique os dados de acesso e a API.",
@@ -114,11 +121,9 @@ constexpr texts::Single kTest{
 
 } // namespace
 
-LoginTexts::LoginTexts(QString language) : m_language(std::move(language)) {}
-
-QString LoginTexts::operator[](int row) const
+const texts::Table<LoginText, 11>& tableOf(LoginText)
 {
-    return kTable.lookup(m_language, texts::Fold::Yes, row);
+    return kTable;
 }
 
 QString LoginTexts::failed() const
@@ -129,11 +134,6 @@ QString LoginTexts::failed() const
 QString LoginTexts::test() const
 {
     return kTest.lookup(m_language);
-}
-
-const texts::Table<11>& LoginTexts::table()
-{
-    return kTable;
 }
 
 const texts::Single& LoginTexts::failedTable()

@@ -205,12 +205,17 @@ QCoro::Task<void> Settings::save()
 void Settings::refresh()
 {
     const ClientSettingsTexts t(m_state.language);
-    m_bar->setTitle(ClientTexts(m_state.language)[u"settings"]);
-    m_save->setText(t[0]);
-    m_heading->setText(t[1]);
-    m_chooser->setAccessibleName(t[1]);
+    m_bar->setTitle(ClientTexts(m_state.language)[ClientText::settings]);
+    m_save->setText(t[ClientSettingsText::save]);
+    m_heading->setText(t[ClientSettingsText::language]);
+    m_chooser->setAccessibleName(t[ClientSettingsText::language]);
+    constexpr std::pair<ClientSettingsText, ClientSettingsText> switches[3] = {
+        {ClientSettingsText::biometricTitle, ClientSettingsText::biometricSubtitle},
+        {ClientSettingsText::automaticTitle, ClientSettingsText::automaticSubtitle},
+        {ClientSettingsText::updatesTitle, ClientSettingsText::updatesSubtitle},
+    };
     for (int i = 0; i < 3; ++i)
-        m_rows[i]->setTexts(t[2 + 2 * i], t[3 + 2 * i]);
+        m_rows[i]->setTexts(t[switches[i].first], t[switches[i].second]);
     {
         const QSignalBlocker block(m_chooser);
         m_chooser->setCurrentIndex(m_chooser->findData(m_state.language));

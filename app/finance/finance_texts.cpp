@@ -5,10 +5,17 @@
 
 namespace {
 
-const texts::Table<24> kTable{
-    {"statement", "debt", "start", "end", "address", "all", "search", "date", "description", "debit",
-     "credit", "balance", "due", "document", "amount", "outstanding", "copy", "empty", "error", "retry",
-     "denied", "dates", "demo", "back"},
+using K = FinanceText;
+constexpr texts::Table<FinanceText, 24> kTable{
+    {{
+        {K::statement, "statement"}, {K::debt, "debt"}, {K::start, "start"}, {K::end, "end"},
+        {K::address, "address"}, {K::all, "all"}, {K::search, "search"}, {K::date, "date"},
+        {K::description, "description"}, {K::debit, "debit"}, {K::credit, "credit"},
+        {K::balance, "balance"}, {K::due, "due"}, {K::document, "document"}, {K::amount, "amount"},
+        {K::outstanding, "outstanding"}, {K::copy, "copy"}, {K::empty, "empty"}, {K::error, "error"},
+        {K::retry, "retry"}, {K::denied, "denied"}, {K::dates, "dates"}, {K::demo, "demo"},
+        {K::back, "back"},
+    }},
     {{
         /* PT */ {"Conta corrente", "Documentos em dívida", "Início", "Fim", "Morada", "Todas", "Pesquisar",
                   "Data", "Descrição", "Débito", "Crédito", "Saldo", "Vencimento", "Documento", "Valor",
@@ -76,7 +83,7 @@ const texts::Table<24> kTable{
                   "Níorbh fhéidir na sonraí a fháil.", "Bain triail eile as",
                   "Níl an rogha seo ar fáil ach do chustaiméirí ar leibhéal 7.",
                   "Roghnaigh raon dátaí bailí.", "Mód taispeána", "Siar"},
-        /* SV */ {"Kontoutdrag", "Obetalda dokument", "Början", "Slut", "Adress", "Alla", "Sök", "Datum",
+        /* SV */ {"Kontoutdrag", "Obetalda dokument", "Start", "Slut", "Adress", "Alla", "Sök", "Datum",
                   "Beskrivning", "Debet", "Kredit", "Saldo", "Förfallodatum", "Dokument", "Belopp",
                   "Obetalt", "Visa kopia", "Det finns inga transaktioner under perioden.",
                   "Det gick inte att hämta uppgifterna.", "Försök igen",
@@ -101,6 +108,7 @@ const texts::Table<24> kTable{
                   "Velg et gyldig datointervall.", "Demomodus", "Tilbake"},
     }},
 };
+static_assert(kTable.keysInOrder());
 
 constexpr std::array<FinanceTexts::Pair, 17> kBalance{{
     {"PT", "Saldo anterior", "Saldo posterior"},
@@ -199,14 +207,9 @@ QString pick(const FinanceTexts::Pair& pair, bool second)
 
 } // namespace
 
-FinanceTexts::FinanceTexts(QString language)
-    : m_language(std::move(language))
+const texts::Table<FinanceText, 24>& tableOf(FinanceText)
 {
-}
-
-QString FinanceTexts::operator[](QStringView key) const
-{
-    return kTable.lookup(m_language, texts::Fold::Yes, key);
+    return kTable;
 }
 
 QString FinanceTexts::balance(bool previous) const
@@ -250,11 +253,6 @@ texts::LanguageLocale FinanceTexts::localeInfo() const
 QLocale FinanceTexts::locale() const
 {
     return localeInfo().locale();
-}
-
-const texts::Table<24>& FinanceTexts::table()
-{
-    return kTable;
 }
 
 std::span<const FinanceTexts::Pair> FinanceTexts::balanceTable()

@@ -221,9 +221,12 @@ QString HelpPage::label(const QString& key) const
     if (const auto it = m_labels.constFind(key); it != m_labels.constEnd())
         return *it;
     // The two freight lists have no client text of their own.
-    if (key == QLatin1String("assigned") || key == QLatin1String("scheduled"))
-        return PartnerTexts(m_language)[key];
-    return ClientTexts(m_language)[key];
+    if (key == QLatin1String("assigned"))
+        return PartnerTexts(m_language)[PartnerText::assigned];
+    if (key == QLatin1String("scheduled"))
+        return PartnerTexts(m_language)[PartnerText::scheduled];
+    const std::optional<ClientText> text = ClientTexts::keyOf(key);
+    return text ? ClientTexts(m_language)[*text] : QString();
 }
 
 QString HelpPage::stepEntry(int step) const

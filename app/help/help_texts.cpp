@@ -4,8 +4,11 @@
 
 namespace {
 
-const texts::Table<4> kTable{
-    {},
+using K = HelpText;
+constexpr texts::Table<HelpText, 4> kTable{
+    {{
+        {K::title, "title"}, {K::next, "next"}, {K::previous, "previous"}, {K::finish, "finish"},
+    }},
     {{
         /* PT */ {"Como utilizar", "Seguinte", "Anterior", "Concluir"},
         /* GB */ {"How to use", "Next", "Previous", "Finish"},
@@ -18,16 +21,20 @@ const texts::Table<4> kTable{
         /* IT */ {"Come si usa", "Avanti", "Indietro", "Fine"},
         /* NL */ {"Gebruiksaanwijzing", "Volgende", "Vorige", "Voltooien"},
         /* GA */ {"Conas é a úsáid", "Ar aghaidh", "Roimhe seo", "Críochnaigh"},
-        /* SV */ {"Så här använder du", "Nästa", "Föregående", "Slutför"},
+        /* SV */ {"Så här använder du appen", "Nästa", "Föregående", "Slutför"},
         /* DA */ {"Sådan bruges det", "Næste", "Forrige", "Udfør"},
         /* FI */ {"Käyttöohje", "Seuraava", "Edellinen", "Valmis"},
-        /* NB */ {"Slik bruker du", "Neste", "Forrige", "Fullfør"},
+        /* NB */ {"Slik bruker du appen", "Neste", "Forrige", "Fullfør"},
     }},
 };
+static_assert(kTable.keysInOrder());
 
 // One text per step; the first line is the step's heading, "\n\n" separates paragraphs.
-const texts::Table<HelpTexts::stepCount> kSteps{
-    {},
+constexpr texts::Table<HelpStep, 5> kSteps{
+    {{
+        {HelpStep::access, "access"}, {HelpStep::request, "request"}, {HelpStep::requests, "requests"},
+        {HelpStep::finance, "finance"}, {HelpStep::settings, "settings"},
+    }},
     {{
         /* PT */ {
             "Acesso e tarefas\n"
@@ -128,7 +135,7 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "seleccionar un precio acordado.\n\n"
             "Indique el origen y el destino, los nombres y teléfonos de contacto, las direcciones y localidades, el "
             "tipo de carga, la cantidad, el número de portes y la carta de porte. Indique las fechas y el importe "
-            "que propone pagar a la transportista Norvela. La cantidad no es el número de portes.\n\n"
+            "que propone pagar al transportista Norvela. La cantidad no es el número de portes.\n\n"
             "La fecha sugerida es el siguiente día de lunes a viernes; no se tienen en cuenta los festivos. Revise "
             "los datos antes de guardar el borrador o enviar. El envío queda sujeto a la aceptación del importe y "
             "del porte; no se registra directamente en la agenda.",
@@ -140,7 +147,7 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "Las solicitudes enviadas y registradas no se pueden modificar. Antes de repetir una operación tras un "
             "error, actualice y busque la solicitud para evitar duplicados.\n\n"
             "En el historial de portes, elija Como cliente para buscar por la entidad del porte, o Como proveedor "
-            "para buscar por la transportista. Las solicitudes enviadas son una lista distinta de la de portes. "
+            "para buscar por el transportista. Las solicitudes enviadas son una lista distinta de la de portes. "
             "Ajuste las fechas, el estado y la búsqueda para localizar un registro.",
 
             "Cuenta corriente y documentos pendientes de pago\n"
@@ -175,7 +182,7 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "un prezo acordado.\n\n"
             "Indique a orixe e o destino, os nomes e teléfonos de contacto, os enderezos e localidades, o tipo de "
             "carga, a cantidade, o número de portes e a carta de porte. Indique as datas e o importe que propón "
-            "pagar á transportista Norvela. A cantidade non é o número de portes.\n\n"
+            "pagar ao transportista Norvela. A cantidade non é o número de portes.\n\n"
             "A data suxerida é o seguinte día de luns a venres; non se teñen en conta os festivos. Revise os datos "
             "antes de gardar o borrador ou enviar. O envío queda suxeito á aceptación do importe e do porte; non se "
             "rexistra directamente na axenda.",
@@ -187,7 +194,7 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "As solicitudes enviadas e rexistradas non se poden modificar. Antes de repetir unha operación despois "
             "dun erro, actualice e busque a solicitude para evitar duplicados.\n\n"
             "No historial de portes, escolla Como cliente para buscar pola entidade do porte, ou Como provedor para "
-            "buscar pola transportista. As solicitudes enviadas son unha lista distinta da dos portes. Axuste as "
+            "buscar polo transportista. As solicitudes enviadas son unha lista distinta da dos portes. Axuste as "
             "datas, o estado e a busca para localizar un rexistro.",
 
             "Conta corrente e documentos pendentes de pagamento\n"
@@ -212,29 +219,29 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "Accés i tasques\n"
             "L'àrea de socis està reservada a entitats amb vehicles registrats. Comproveu l'entitat amb què heu "
             "iniciat la sessió. Test és una demostració i no envia sol·licituds reals.\n\n"
-            "Ports per fer mostra els treballs assignats a la vostra empresa transportista. Programats mostra "
+            "Transports per fer mostra els treballs assignats a la vostra empresa transportista. Programats mostra "
             "la planificació. Obriu un registre per comprovar l'origen, la destinació, la càrrega i les dates. No "
-            "confongueu aquests ports amb les sol·licituds que heu enviat a Norvela.\n\n"
+            "confongueu aquests transports amb les sol·licituds que heu enviat a Norvela.\n\n"
             "Els costos interns dels preus acordats de Norvela no es mostren al soci.",
 
-            "Sol·licitar un port a Norvela\n"
+            "Sol·licitar un transport a Norvela\n"
             "Feu servir aquesta opció quan tingueu una càrrega i necessiteu que Norvela la transporti. No cal "
             "seleccionar cap preu acordat.\n\n"
             "Indiqueu l'origen i la destinació, els noms i telèfons de contacte, les adreces i localitats, el tipus "
-            "de càrrega, la quantitat, el nombre de ports i la carta de port. Indiqueu les dates i l'import que "
-            "proposeu pagar a la transportista Norvela. La quantitat no és el nombre de ports.\n\n"
+            "de càrrega, la quantitat, el nombre de transports i la carta de port. Indiqueu les dates i l'import que "
+            "proposeu pagar al transportista Norvela. La quantitat no és el nombre de transports.\n\n"
             "La data suggerida és el dia següent de dilluns a divendres; no es tenen en compte els festius. Reviseu "
             "les dades abans de desar l'esborrany o d'enviar. L'enviament queda subjecte a l'acceptació de l'import "
-            "i del port; no es registra directament a l'agenda.",
+            "i del transport; no es registra directament a l'agenda.",
 
             "Esborranys, enviament i historial\n"
             "A la cerca d'esborranys, obriu una línia per continuar, corregir, anul·lar o enviar. Esborrany es pot "
             "editar; Sol·licitat s'ha enviat i està pendent d'anàlisi; Registrat s'ha acceptat i associat a "
-            "l'agenda; Rebutjat no s'ha acceptat. Registrat no vol dir que el port estigui finalitzat.\n\n"
+            "l'agenda; Rebutjat no s'ha acceptat. Registrat no vol dir que el transport estigui finalitzat.\n\n"
             "Les sol·licituds enviades i registrades no es poden modificar. Abans de repetir una operació després "
             "d'un error, actualitzeu i cerqueu la sol·licitud per evitar duplicats.\n\n"
-            "A l'historial de ports, trieu Com a client per cercar per l'entitat del port, o Com a proveïdor per "
-            "cercar per la transportista. Les sol·licituds enviades són una llista separada dels ports. Ajusteu les "
+            "A l'historial de transports, trieu Com a client per cercar per l'entitat del transport, o Com a proveïdor per "
+            "cercar pel transportista. Les sol·licituds enviades són una llista separada dels transports. Ajusteu les "
             "dates, l'estat i la cerca per localitzar un registre.",
 
             "Compte corrent i documents pendents de pagament\n"
@@ -246,13 +253,13 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "document obre la còpia quan està disponible i autoritzada.\n\n"
             "Si no s'obre, comproveu la connexió i els permisos. Una pàgina buida no demostra que no hi hagi deute.",
 
-            "Configuració i assistència\n"
+            "Paràmetres i assistència\n"
             "Trieu l'idioma; el canvi s'aplica immediatament als menús i a les pantalles. A l'aplicació, la "
             "biometria i els avisos d'actualització depenen del dispositiu i dels permisos. Al web, feu servir les "
             "opcions disponibles.\n\n"
             "Feu servir Enrere per tornar i Tanca la sessió per acabar l'accés. El mode Test no substitueix el "
             "vostre inici de sessió real.\n\n"
-            "Si necessiteu assistència, indiqueu l'opció, el número de la sol·licitud o del port i el missatge "
+            "Si necessiteu assistència, indiqueu l'opció, el número de la sol·licitud o del transport i el missatge "
             "d'error. No compartiu mai la contrasenya. Aquesta guia només informa: no envia, modifica ni accepta "
             "sol·licituds.",
         },
@@ -276,7 +283,7 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "onartzearen menpe dago; ez da zuzenean agendan erregistratzen.",
 
             "Zirriborroak, bidaltzea eta historia\n"
-            "Zirriborroen bilaketan, ireki lerro bat jarraitzeko, zuzentzeko, baliogabetzeko edo bidaltzeko. "
+            "Zirriborroen bilaketan, ireki lerro bat jarraitzeko, zuzentzeko, ezeztatzeko edo bidaltzeko. "
             "Zirriborroa editatu daiteke; Eskatua bidalita dago eta azterketaren zain; Erregistratua onartu eta "
             "agendarekin lotu da; Baztertua ez da onartu. Erregistratua izateak ez du esan nahi bidalketa amaitu "
             "denik.\n\n"
@@ -310,21 +317,21 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "Accès et tâches\n"
             "L'espace Partenaire est réservé aux entités disposant de véhicules enregistrés. Vérifiez l'entité avec "
             "laquelle vous êtes connecté. Test est une démonstration et n'envoie aucune demande réelle.\n\n"
-            "Frets à réaliser affiche les missions attribuées à votre entreprise de transport. Planifiés affiche la "
+            "Transports à réaliser affiche les missions attribuées à votre entreprise de transport. Planifiés affiche la "
             "planification. Ouvrez un enregistrement pour vérifier l'origine, la destination, la marchandise et les "
-            "dates. Ne confondez pas ces frets avec les demandes que vous avez envoyées à Norvela.\n\n"
+            "dates. Ne confondez pas ces transports avec les demandes que vous avez envoyées à Norvela.\n\n"
             "Les coûts internes des prix convenus de Norvela ne sont pas présentés au partenaire.",
 
-            "Demander un fret à Norvela\n"
+            "Demander un transport à Norvela\n"
             "Utilisez cette option lorsque vous avez une marchandise à transporter et que vous avez besoin que "
             "Norvela s'en charge. Il n'est pas nécessaire de sélectionner un prix convenu.\n\n"
             "Saisissez l'origine et la destination, les noms et téléphones des contacts, les adresses et localités, "
-            "le type de marchandise, la quantité, le nombre de frets et la lettre de voiture. Indiquez les dates et "
+            "le type de marchandise, la quantité, le nombre de transports et la lettre de voiture. Indiquez les dates et "
             "le montant que vous proposez de payer au transporteur Norvela. La quantité n'est pas le nombre de "
-            "frets.\n\n"
+            "transports.\n\n"
             "La date proposée est le prochain jour du lundi au vendredi\u00A0; les jours fériés ne sont pas "
             "vérifiés. Vérifiez les données avant d'enregistrer un brouillon ou d'envoyer. L'envoi est soumis à "
-            "l'acceptation du montant et du fret\u00A0; il n'est pas enregistré directement dans l'agenda.",
+            "l'acceptation du montant et du transport\u00A0; il n'est pas enregistré directement dans l'agenda.",
 
             "Brouillons, envoi et historique\n"
             "Dans la recherche de brouillons, ouvrez une ligne pour continuer, corriger, annuler ou envoyer. "
@@ -333,9 +340,9 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "transport est terminé.\n\n"
             "Les demandes envoyées et enregistrées ne peuvent pas être modifiées. Avant de répéter une opération "
             "après une erreur, actualisez et recherchez la demande pour éviter les doublons.\n\n"
-            "Dans l'historique des frets, choisissez En tant que client pour rechercher par l'entité du fret, ou En "
+            "Dans l'historique des transports, choisissez En tant que client pour rechercher par l'entité du transport, ou En "
             "tant que fournisseur pour rechercher par le transporteur. Les demandes envoyées forment une liste "
-            "distincte des frets. Ajustez les dates, le statut et la recherche pour trouver un enregistrement.",
+            "distincte des transports. Ajustez les dates, le statut et la recherche pour trouver un enregistrement.",
 
             "Compte courant et documents impayés\n"
             "Disponibles uniquement au niveau 7. Ils n'affichent que les mouvements et documents de l'entité avec "
@@ -353,7 +360,7 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "autorisations. Sur le site web, utilisez les options disponibles.\n\n"
             "Utilisez Retour pour revenir en arrière et Se déconnecter pour mettre fin à l'accès. Le mode Test ne "
             "remplace pas votre connexion réelle.\n\n"
-            "Pour obtenir de l'aide, indiquez l'option du menu, le numéro de la demande ou du fret et le message "
+            "Pour obtenir de l'aide, indiquez l'option du menu, le numéro de la demande ou du transport et le message "
             "d'erreur. Ne communiquez jamais votre mot de passe. Ce guide est uniquement informatif\u00A0: il "
             "n'envoie, ne modifie ni n'accepte aucune demande.",
         },
@@ -363,14 +370,14 @@ const texts::Table<HelpTexts::stepCount> kSteps{
             "Unternehmen, mit dem Sie angemeldet sind. Test ist eine Demonstration und sendet keine echten "
             "Anfragen.\n\n"
             "Zugewiesene Frachtaufträge zeigt die Aufträge, die Ihrem Transportunternehmen zugewiesen sind. Geplant "
-            "zeigt die Planung. Öffnen Sie einen Eintrag, um Herkunft, Ziel, Ladung und Termine zu prüfen. "
+            "zeigt die Planung. Öffnen Sie einen Eintrag, um Abgangsort, Bestimmungsort, Ladung und Termine zu prüfen. "
             "Verwechseln Sie diese Frachtaufträge nicht mit den Anfragen, die Sie an Norvela gesendet haben.\n\n"
             "Die internen Kosten der vereinbarten Preise von Norvela werden Partnern nicht angezeigt.",
 
             "Frachtauftrag bei Norvela anfragen\n"
             "Verwenden Sie diese Option, wenn Sie eine Ladung haben, die Norvela befördern soll. Ein vereinbarter "
             "Preis muss nicht ausgewählt werden.\n\n"
-            "Geben Sie Herkunft und Ziel, Namen und Telefonnummern der Ansprechpartner, Adressen und Orte, "
+            "Geben Sie Abgangsort und Bestimmungsort, Namen und Telefonnummern der Ansprechpartner, Adressen und Orte, "
             "Ladungsart, Menge, Anzahl der Frachtaufträge und Frachtbrief ein. Geben Sie die Termine und den Betrag "
             "an, den Sie dem Frachtführer Norvela zu zahlen vorschlagen. Die Menge ist nicht die Anzahl der "
             "Frachtaufträge.\n\n"
@@ -755,50 +762,48 @@ const texts::Table<HelpTexts::stepCount> kSteps{
         },
     }},
 };
+static_assert(kSteps.keysInOrder());
 
 } // namespace
 
-HelpTexts::HelpTexts(QString language)
-    : m_language(std::move(language))
-{
-}
-
-QString HelpTexts::operator[](int row) const
-{
-    return kTable.lookup(m_language, texts::Fold::Yes, row);
-}
-
-QString HelpTexts::title() const
-{
-    return (*this)[Title];
-}
-
-QString HelpTexts::next() const
-{
-    return (*this)[Next];
-}
-
-QString HelpTexts::previous() const
-{
-    return (*this)[Previous];
-}
-
-QString HelpTexts::finish() const
-{
-    return (*this)[Finish];
-}
-
-QString HelpTexts::body(int step) const
-{
-    return kSteps.lookup(m_language, texts::Fold::Yes, step);
-}
-
-const texts::Table<4>& HelpTexts::table()
+const texts::Table<HelpText, 4>& tableOf(HelpText)
 {
     return kTable;
 }
 
-const texts::Table<HelpTexts::stepCount>& HelpTexts::steps()
+const texts::Table<HelpStep, 5>& tableOf(HelpStep)
+{
+    return kSteps;
+}
+
+QString HelpTexts::title() const
+{
+    return (*this)[HelpText::title];
+}
+
+QString HelpTexts::next() const
+{
+    return (*this)[HelpText::next];
+}
+
+QString HelpTexts::previous() const
+{
+    return (*this)[HelpText::previous];
+}
+
+QString HelpTexts::finish() const
+{
+    return (*this)[HelpText::finish];
+}
+
+QString HelpTexts::body(int step) const
+{
+    if (step < 0 || step >= stepCount)
+        return {};
+    return kSteps.at(texts::column(m_language, fold), static_cast<std::size_t>(step));
+}
+
+const texts::Table<HelpStep, HelpTexts::stepCount>& HelpTexts::steps()
 {
     return kSteps;
 }

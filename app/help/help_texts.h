@@ -4,16 +4,26 @@
 
 #include <QString>
 
-// Texts of the guided help: four fixed texts by row (title, next, previous, finish) and
-// the five step texts, each opening with its heading line. US is read as GB, BR as PT.
-class HelpTexts {
+// The four fixed texts of the guided help; the value is the row.
+enum class HelpText {
+    title = 0, next = 1, previous = 2, finish = 3,
+};
+const texts::Table<HelpText, 4>& tableOf(HelpText);
+
+// The five steps of the guided help, named by their subject; the value is the step.
+enum class HelpStep {
+    access = 0, request = 1, requests = 2, finance = 3, settings = 4,
+};
+const texts::Table<HelpStep, 5>& tableOf(HelpStep);
+
+// Texts of the guided help: four fixed texts (title, next, previous, finish) and the five
+// step texts, each opening with its heading line. US is read as GB, BR as PT.
+class HelpTexts : public texts::TextTable<HelpText, texts::Fold::Yes> {
 public:
-    enum Row { Title = 0, Next = 1, Previous = 2, Finish = 3 };
     static constexpr int stepCount = 5;
 
-    explicit HelpTexts(QString language);
+    using TextTable::TextTable;
 
-    QString operator[](int row) const;
     QString title() const;
     QString next() const;
     QString previous() const;
@@ -21,9 +31,5 @@ public:
     // The text of a step (0 to 4); empty outside that range.
     QString body(int step) const;
 
-    static const texts::Table<4>& table();
-    static const texts::Table<stepCount>& steps();
-
-private:
-    QString m_language;
+    static const texts::Table<HelpStep, stepCount>& steps();
 };

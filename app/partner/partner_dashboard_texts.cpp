@@ -4,10 +4,16 @@
 
 namespace {
 
-const texts::Table<18> kTable{
-    {"title", "supplier", "customer", "pending", "completed", "requests", "waiting", "registered",
-     "rejected", "period", "allRequests", "updated", "unavailable", "previous", "unknown",
-     "cancelled", "viewSupplier", "viewCustomer"},
+using K = PartnerDashboardText;
+constexpr texts::Table<PartnerDashboardText, 18> kTable{
+    {{
+        {K::title, "title"}, {K::supplier, "supplier"}, {K::customer, "customer"}, {K::pending, "pending"},
+        {K::completed, "completed"}, {K::requests, "requests"}, {K::waiting, "waiting"},
+        {K::registered, "registered"}, {K::rejected, "rejected"}, {K::period, "period"},
+        {K::allRequests, "allRequests"}, {K::updated, "updated"}, {K::unavailable, "unavailable"},
+        {K::previous, "previous"}, {K::unknown, "unknown"}, {K::cancelled, "cancelled"},
+        {K::viewSupplier, "viewSupplier"}, {K::viewCustomer, "viewCustomer"},
+    }},
     {{
         /* PT */ {"Resumo de atividade", "Como fornecedor", "Como cliente", "Por concluir", "Realizados",
                   "Pedidos na área de cliente", "Por registar", "Registados", "Recusados",
@@ -35,11 +41,11 @@ const texts::Table<18> kTable{
                   "Estado sen identificar", "Anulados", "Ver portes como provedor", "Ver portes como cliente"},
         /* CA */ {"Resum d'activitat", "Com a proveïdor", "Com a client", "Per finalitzar", "Finalitzats",
                   "Sol·licituds a l'àrea de client", "Per registrar", "Registrades", "Rebutjades",
-                  "Ports amb data de càrrega en el període",
+                  "Transports amb data de càrrega en el període",
                   "Totes les sol·licituds enviades · sense esborranys ni anul·lades", "Actualitzat",
                   "No s'han pogut actualitzar aquestes dades.", "Es mostra l'última consulta completada.",
-                  "Estat sense identificar", "Anul·lats", "Mostra els ports com a proveïdor",
-                  "Mostra els ports com a client"},
+                  "Estat sense identificar", "Anul·lats", "Mostra els transports com a proveïdor",
+                  "Mostra els transports com a client"},
         /* EU */ {"Jardueraren laburpena", "Hornitzaile gisa", "Bezero gisa", "Amaitzeko", "Amaituak",
                   "Bezeroaren eremuko eskaerak", "Erregistratzeko", "Erregistratuak", "Baztertuak",
                   "Karga-data aldi honetan duten bidalketak",
@@ -49,11 +55,11 @@ const texts::Table<18> kTable{
                   "Bertan behera", "Ikusi bidalketak hornitzaile gisa", "Ikusi bidalketak bezero gisa"},
         /* FR */ {"Aperçu de l'activité", "En tant que fournisseur", "En tant que client", "À réaliser",
                   "Terminés", "Demandes dans l'espace client", "En attente d'enregistrement", "Enregistrées",
-                  "Refusées", "Frets dont la date de chargement est dans la période",
+                  "Refusées", "Transports dont la date de chargement est dans la période",
                   "Toutes les demandes envoyées · hors brouillons et annulations", "Mis à jour",
                   "Impossible d'actualiser ces données.", "Affichage de la dernière consultation réussie.",
-                  "Statut non identifié", "Annulés", "Voir les frets en tant que fournisseur",
-                  "Voir les frets en tant que client"},
+                  "Statut non identifié", "Annulés", "Voir les transports en tant que fournisseur",
+                  "Voir les transports en tant que client"},
         /* DE */ {"Aktivitätsübersicht", "Als Lieferant", "Als Kunde", "Offen", "Abgeschlossen",
                   "Anfragen im Kundenbereich", "Registrierung ausstehend", "Registriert", "Abgelehnt",
                   "Frachtaufträge mit Ladedatum im Zeitraum",
@@ -111,20 +117,11 @@ const texts::Table<18> kTable{
                   "Vis fraktoppdrag som kunde"},
     }},
 };
+static_assert(kTable.keysInOrder());
 
 } // namespace
 
-PartnerDashboardTexts::PartnerDashboardTexts(QString language)
-    : m_language(std::move(language))
-{
-}
-
-QString PartnerDashboardTexts::operator[](QStringView key) const
-{
-    return kTable.lookup(m_language, texts::Fold::No, key);
-}
-
-const texts::Table<18>& PartnerDashboardTexts::table()
+const texts::Table<PartnerDashboardText, 18>& tableOf(PartnerDashboardText)
 {
     return kTable;
 }

@@ -237,7 +237,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        m_titleBar = new TitleBar(ClientTexts(language)[u"drafts"], TitleBar::Leading::Back, this);
+        m_titleBar = new TitleBar(ClientTexts(language)[ClientText::drafts], TitleBar::Leading::Back, this);
         m_titleBar->setObjectName(QStringLiteral("partner-drafts-title"));
         m_titleBar->setBackHandler(std::move(back));
         layout->addWidget(m_titleBar);
@@ -254,7 +254,7 @@ public:
 
     void setSession(const Session& session) override
     {
-        m_titleBar->setTitle(ClientTexts(languageOf(session))[u"drafts"]);
+        m_titleBar->setTitle(ClientTexts(languageOf(session))[ClientText::drafts]);
     }
 
 private:
@@ -392,8 +392,8 @@ PartnerShell::PartnerShell(Session session, std::function<void()> signOut, Setti
     m_settingsButton = new QToolButton(m_titleBar);
     m_settingsButton->setObjectName(QStringLiteral("partner-settings-button"));
     m_settingsButton->setIcon(Icons::icon(Icons::Kind::Settings));
-    m_titleBar->setMenuText(ClientTexts(m_language)[u"main"]);
-    m_settingsButton->setToolTip(ClientTexts(m_language)[u"settings"]);
+    m_titleBar->setMenuText(ClientTexts(m_language)[ClientText::main]);
+    m_settingsButton->setToolTip(ClientTexts(m_language)[ClientText::settings]);
     m_settingsButton->setAccessibleName(m_settingsButton->toolTip());
     m_settingsButton->setFocusPolicy(Qt::TabFocus);
     connect(m_settingsButton, &QToolButton::clicked, this, [this] { openSettings(false); });
@@ -463,20 +463,19 @@ QWidget* PartnerShell::buildMenu()
         layout->addWidget(entry);
         m_entries << entry;
     };
-    auto addHeading = [&](const char16_t* key) {
-        const QString k = QString::fromUtf16(key);
-        layout->addWidget(headingLabel(upper.toUpper(client[key]), k, list));
+    auto addHeading = [&](ClientText key) {
+        layout->addWidget(headingLabel(upper.toUpper(client[key]), ClientTexts::nameOf(key), list));
     };
 
-    addHeading(u"main");
+    addHeading(ClientText::main);
     for (int section : {0, 4, 1, 2, 3, 10, 5})
         addEntry(section);
     if (financeAllowed(m_session)) {
-        addHeading(u"billing");
+        addHeading(ClientText::billing);
         addEntry(7);
         addEntry(8);
     }
-    addHeading(u"configuration");
+    addHeading(ClientText::configuration);
     addEntry(6);
     addEntry(9);
 
@@ -488,7 +487,7 @@ QWidget* PartnerShell::buildMenu()
     layout->addWidget(rule);
     layout->addSpacing(6);
 
-    auto* logout = new MenuEntry(Icons::icon(Icons::Kind::Logout, brand), client[u"logout"], list);
+    auto* logout = new MenuEntry(Icons::icon(Icons::Kind::Logout, brand), client[ClientText::logout], list);
     logout->setObjectName(QStringLiteral("partner-menu-logout"));
     connect(logout, &QAbstractButton::clicked, this, [this] {
         if (m_signOut)
@@ -501,17 +500,17 @@ QWidget* PartnerShell::buildMenu()
 QString PartnerShell::sectionTitle(int section, const QString& language)
 {
     switch (section) {
-    case 0: return ClientTexts(language)[u"home"];
-    case 1: return PartnerTexts(language)[u"assigned"];
-    case 2: return PartnerTexts(language)[u"new"];
-    case 3: return ClientTexts(language)[u"drafts"];
-    case 4: return ClientTexts(language)[u"agenda"];
-    case 5: return ClientTexts(language)[u"history"];
-    case 6: return ClientTexts(language)[u"settings"];
-    case 7: return FinanceTexts(language)[u"statement"];
-    case 8: return FinanceTexts(language)[u"debt"];
+    case 0: return ClientTexts(language)[ClientText::home];
+    case 1: return PartnerTexts(language)[PartnerText::assigned];
+    case 2: return PartnerTexts(language)[PartnerText::new_];
+    case 3: return ClientTexts(language)[ClientText::drafts];
+    case 4: return ClientTexts(language)[ClientText::agenda];
+    case 5: return ClientTexts(language)[ClientText::history];
+    case 6: return ClientTexts(language)[ClientText::settings];
+    case 7: return FinanceTexts(language)[FinanceText::statement];
+    case 8: return FinanceTexts(language)[FinanceText::debt];
     case 9: return HelpTexts(language).title();
-    case 10: return ClientTexts(language)[u"confirmed"];
+    case 10: return ClientTexts(language)[ClientText::confirmed];
     default: return {};
     }
 }
@@ -563,8 +562,8 @@ void PartnerShell::setSession(const Session& session)
         return;
     m_session = session;
     m_language = languageOf(m_session);
-    m_titleBar->setMenuText(ClientTexts(m_language)[u"main"]);
-    m_settingsButton->setToolTip(ClientTexts(m_language)[u"settings"]);
+    m_titleBar->setMenuText(ClientTexts(m_language)[ClientText::main]);
+    m_settingsButton->setToolTip(ClientTexts(m_language)[ClientText::settings]);
     m_settingsButton->setAccessibleName(m_settingsButton->toolTip());
     setMenu(); // the entries in the new language
     refresh();
@@ -627,9 +626,9 @@ void PartnerShell::openHelp()
     if (!stack)
         return;
     const QHash<QString, QString> labels = {
-        {QStringLiteral("assigned"), PartnerTexts(m_language)[u"assigned"]},
-        {QStringLiteral("scheduled"), ClientTexts(m_language)[u"agenda"]},
-        {QStringLiteral("request"), PartnerTexts(m_language)[u"new"]},
+        {QStringLiteral("assigned"), PartnerTexts(m_language)[PartnerText::assigned]},
+        {QStringLiteral("scheduled"), ClientTexts(m_language)[ClientText::agenda]},
+        {QStringLiteral("request"), PartnerTexts(m_language)[PartnerText::new_]},
     };
     stack->push(new HelpPage(m_language, labels));
 }

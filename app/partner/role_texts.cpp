@@ -4,8 +4,11 @@
 
 namespace {
 
-const texts::Table<3> kTable{
-    {},
+using K = ConfirmedHistoryRoleText;
+constexpr texts::Table<ConfirmedHistoryRoleText, 3> kTable{
+    {{
+        {K::label, "label"}, {K::customer, "customer"}, {K::supplier, "supplier"},
+    }},
     {{
         /* PT */ {"Perspetiva", "Como cliente", "Como fornecedor"},
         /* GB */ {"Role", "As customer", "As supplier"},
@@ -24,20 +27,11 @@ const texts::Table<3> kTable{
         /* NB */ {"Rolle", "Som kunde", "Som leverandør"},
     }},
 };
+static_assert(kTable.keysInOrder());
 
 } // namespace
 
-ConfirmedHistoryRoleTexts::ConfirmedHistoryRoleTexts(QString language)
-    : m_language(std::move(language))
-{
-}
-
-QString ConfirmedHistoryRoleTexts::operator[](int row) const
-{
-    return kTable.lookup(m_language, texts::Fold::No, row);
-}
-
-const texts::Table<3>& ConfirmedHistoryRoleTexts::table()
+const texts::Table<ConfirmedHistoryRoleText, 3>& tableOf(ConfirmedHistoryRoleText)
 {
     return kTable;
 }

@@ -2,19 +2,15 @@
 
 #include "texts/text_table.h"
 
-#include <QString>
+// The rows of the perspective selector of the confirmed history: the selector's label,
+// the choice "C" (as customer) and the choice "F" (as supplier); the value is the row.
+enum class ConfirmedHistoryRoleText {
+    label = 0, customer = 1, supplier = 2,
+};
+const texts::Table<ConfirmedHistoryRoleText, 3>& tableOf(ConfirmedHistoryRoleText);
 
-// Labels of the perspective selector of the confirmed history, by row:
-// 0 the selector's label, 1 the choice "C" (as customer), 2 the choice "F" (as supplier).
-// US and BR are not folded: both read the PT column.
-class ConfirmedHistoryRoleTexts {
+// Labels of the perspective selector. US and BR are not folded: both read the PT column.
+class ConfirmedHistoryRoleTexts : public texts::TextTable<ConfirmedHistoryRoleText, texts::Fold::No> {
 public:
-    explicit ConfirmedHistoryRoleTexts(QString language);
-
-    QString operator[](int row) const;
-
-    static const texts::Table<3>& table();
-
-private:
-    QString m_language;
+    using TextTable::TextTable;
 };

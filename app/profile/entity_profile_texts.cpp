@@ -4,10 +4,18 @@
 
 namespace {
 
-const texts::Table<27> kTable{
-    {"title", "explain", "pending", "sent", "send", "loadError", "saveError", "readOnly", "shared", "empty",
-     "invalid", "conflict", "address", "contact", "name", "Morada1", "Numero", "Morada2", "Localidade",
-     "Codigo_Postal", "Descricao_Postal", "phone", "mobile", "email", "extension", "demo", "noChanges"},
+using K = EntityProfileText;
+constexpr texts::Table<EntityProfileText, 27> kTable{
+    {{
+        {K::title, "title"}, {K::explain, "explain"}, {K::pending, "pending"}, {K::sent, "sent"},
+        {K::send, "send"}, {K::loadError, "loadError"}, {K::saveError, "saveError"},
+        {K::readOnly, "readOnly"}, {K::shared, "shared"}, {K::empty, "empty"}, {K::invalid, "invalid"},
+        {K::conflict, "conflict"}, {K::address, "address"}, {K::contact, "contact"}, {K::name, "name"},
+        {K::Morada1, "Morada1"}, {K::Numero, "Numero"}, {K::Morada2, "Morada2"},
+        {K::Localidade, "Localidade"}, {K::Codigo_Postal, "Codigo_Postal"},
+        {K::Descricao_Postal, "Descricao_Postal"}, {K::phone, "phone"}, {K::mobile, "mobile"},
+        {K::email, "email"}, {K::extension, "extension"}, {K::demo, "demo"}, {K::noChanges, "noChanges"},
+    }},
     {{
         /* PT */ {"Pedir alteração dos meus dados",
                   "O envio cria um pedido para aprovação. Não altera a ficha nem os dados de acesso.",
@@ -191,20 +199,11 @@ const texts::Table<27> kTable{
                   "Det er ingen endringer å sende."},
     }},
 };
+static_assert(kTable.keysInOrder());
 
 } // namespace
 
-EntityProfileTexts::EntityProfileTexts(QString language)
-    : m_language(std::move(language))
-{
-}
-
-QString EntityProfileTexts::operator[](QStringView key) const
-{
-    return kTable.lookup(m_language, texts::Fold::No, key);
-}
-
-const texts::Table<27>& EntityProfileTexts::table()
+const texts::Table<EntityProfileText, 27>& tableOf(EntityProfileText)
 {
     return kTable;
 }

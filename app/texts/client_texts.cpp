@@ -6,14 +6,27 @@ namespace {
 
 using Col = std::array<const char*, 53>;
 
-constexpr texts::Table<53> kTable{
-    {"main", "home", "agenda", "request", "drafts", "history", "ai", "billing", "statement",
-     "debt", "configuration", "settings", "logout", "more", "account", "summary", "transports",
-     "upcoming", "draftCount", "pending", "accepted", "completed", "unbilled", "debtAmount",
-     "unbilledAmount", "chartAll", "chart30", "chartWeight", "empty", "continue", "cancelDraft",
-     "cancelConfirm", "cancelled", "registered", "required", "draft", "rejected", "start", "end",
-     "status", "vehicle", "trailers", "invoice", "openInvoice", "attachments", "noAttachments",
-     "view", "originWeight", "arrivalWeight", "updated", "demo", "transport", "confirmed"},
+using K = ClientText;
+constexpr texts::Table<ClientText, 53> kTable{
+    {{
+        {K::main, "main"}, {K::home, "home"}, {K::agenda, "agenda"}, {K::request, "request"},
+        {K::drafts, "drafts"}, {K::history, "history"}, {K::ai, "ai"}, {K::billing, "billing"},
+        {K::statement, "statement"}, {K::debt, "debt"}, {K::configuration, "configuration"},
+        {K::settings, "settings"}, {K::logout, "logout"}, {K::more, "more"}, {K::account, "account"},
+        {K::summary, "summary"}, {K::transports, "transports"}, {K::upcoming, "upcoming"},
+        {K::draftCount, "draftCount"}, {K::pending, "pending"}, {K::accepted, "accepted"},
+        {K::completed, "completed"}, {K::unbilled, "unbilled"}, {K::debtAmount, "debtAmount"},
+        {K::unbilledAmount, "unbilledAmount"}, {K::chartAll, "chartAll"}, {K::chart30, "chart30"},
+        {K::chartWeight, "chartWeight"}, {K::empty, "empty"}, {K::continue_, "continue"},
+        {K::cancelDraft, "cancelDraft"}, {K::cancelConfirm, "cancelConfirm"}, {K::cancelled, "cancelled"},
+        {K::registered, "registered"}, {K::required, "required"}, {K::draft, "draft"},
+        {K::rejected, "rejected"}, {K::start, "start"}, {K::end, "end"}, {K::status, "status"},
+        {K::vehicle, "vehicle"}, {K::trailers, "trailers"}, {K::invoice, "invoice"},
+        {K::openInvoice, "openInvoice"}, {K::attachments, "attachments"},
+        {K::noAttachments, "noAttachments"}, {K::view, "view"}, {K::originWeight, "originWeight"},
+        {K::arrivalWeight, "arrivalWeight"}, {K::updated, "updated"}, {K::demo, "demo"},
+        {K::transport, "transport"}, {K::confirmed, "confirmed"},
+    }},
     {
         // PT
         Col{"Principal", "Início", "Agenda", "Pedir transporte", "Pesquisa de rascunhos",
@@ -91,8 +104,8 @@ constexpr texts::Table<53> kTable{
             "Cancel·la l'esborrany", "Confirmeu la cancel·lació d'aquest esborrany?",
             "Esborrany cancel·lat.", "Registrat", "Sol·licitat", "Esborrany", "Rebutjat", "Inici",
             "Fi", "Estat", "Matrícula", "Remolcs", "Factura del client", "Obre la factura",
-            "Adjunts del port", "No hi ha adjunts associats a aquest port.", "Mostra",
-            "Pes a l'origen", "Pes a l'arribada", "Actualitzat", "Demostració", "Port",
+            "Adjunts del transport", "No hi ha adjunts associats a aquest transport.", "Mostra",
+            "Pes a l'origen", "Pes a l'arribada", "Actualitzat", "Demostració", "Transport",
             "Sol·licituds confirmades"},
         // EU
         Col{"Nagusia", "Hasiera", "Agenda", "Eskatu garraioa", "Bilatu zirriborroak", "Historia",
@@ -105,7 +118,7 @@ constexpr texts::Table<53> kTable{
             "Fakturatzeke dagoen zenbatekoa", "Karga motak — garraio guztiak",
             "Karga motak — azken 30 egunak", "Pisua karga motaren arabera — azken 30 egunak",
             "Ez dago daturik", "Jarraitu", "Ezeztatu zirriborroa",
-            "Zirriborro hau bertan behera utzi nahi duzu?", "Zirriborroa bertan behera utzi da.",
+            "Zirriborro hau ezeztatu nahi duzu?", "Zirriborroa ezeztatu da.",
             "Erregistratua", "Eskatua", "Zirriborroa", "Baztertua", "Hasiera", "Amaiera",
             "Egoera", "Matrikula", "Atoiak", "Bezeroaren faktura", "Ireki faktura",
             "Bidalketaren eranskinak", "Ez dago bidalketa honi lotutako eranskinik.", "Ikusi",
@@ -122,11 +135,11 @@ constexpr texts::Table<53> kTable{
             "Types de marchandise — tous les transports",
             "Types de marchandise — 30 derniers jours",
             "Poids par type de marchandise — 30 derniers jours", "Aucune donnée", "Continuer",
-            "Annuler le brouillon", "Voulez-vous annuler ce brouillon ?", "Brouillon annulé.",
+            "Annuler le brouillon", "Voulez-vous annuler ce brouillon\u00A0?", "Brouillon annulé.",
             "Enregistré", "Demandé", "Brouillon", "Refusé", "Début", "Fin", "Statut",
             "Immatriculation", "Remorques", "Facture client", "Ouvrir la facture",
-            "Pièces jointes du fret", "Aucune pièce jointe n'est associée à ce fret.", "Voir",
-            "Poids au départ", "Poids à l'arrivée", "Mis à jour", "Démonstration", "Fret",
+            "Pièces jointes du transport", "Aucune pièce jointe n'est associée à ce transport.", "Voir",
+            "Poids au départ", "Poids à l'arrivée", "Mis à jour", "Démonstration", "Transport",
             "Demandes confirmées"},
         // DE
         Col{"Hauptmenü", "Startseite", "Terminplan", "Transport anfragen", "Entwürfe suchen",
@@ -178,7 +191,7 @@ constexpr texts::Table<53> kTable{
             "Gewicht bij aankomst", "Bijgewerkt", "Demonstratie", "Vrachtopdracht",
             "Bevestigde aanvragen"},
         // GA
-        Col{"Príomh", "Baile", "Sceideal", "Iarr iompar", "Cuardaigh dréachtaí", "Stair",
+        Col{"Príomhroghchlár", "Baile", "Sceideal", "Iarr iompar", "Cuardaigh dréachtaí", "Stair",
             "Intleacht shaorga", "Billeáil", "Cuntas reatha", "Doiciméid gan íoc", "Cumraíocht",
             "Socruithe", "Sínigh amach", "Tuilleadh", "Cuntas", "Achoimre ar an 30 lá deiridh",
             "Iompar sa 30 lá deiridh", "Iompar le teacht (30 lá)", "Iarratais i ndréacht",
@@ -201,8 +214,8 @@ constexpr texts::Table<53> kTable{
             "Accepterade förfrågningar", "Slutförda transporter", "Slutförda, ej fakturerade",
             "Obetalt belopp", "Belopp som ännu inte fakturerats", "Godstyper — alla transporter",
             "Godstyper — senaste 30 dagarna", "Vikt per godstyp — senaste 30 dagarna",
-            "Inga data", "Fortsätt", "Avbryt utkast", "Vill du avbryta det här utkastet?",
-            "Utkastet har avbrutits.", "Registrerad", "Begärd", "Utkast", "Avvisad", "Start",
+            "Inga data", "Fortsätt", "Makulera utkast", "Vill du makulera det här utkastet?",
+            "Utkastet har makulerats.", "Registrerad", "Begärd", "Utkast", "Avvisad", "Start",
             "Slut", "Status", "Registreringsnummer", "Släp", "Kundfaktura", "Öppna faktura",
             "Bilagor till fraktuppdraget", "Det finns inga bilagor till det här fraktuppdraget.",
             "Visa", "Vikt vid avsändning", "Vikt vid ankomst", "Uppdaterad", "Demonstration",
@@ -247,24 +260,18 @@ constexpr texts::Table<53> kTable{
             "Godtatte forespørsler", "Fullførte transporter", "Fullført, ikke fakturert",
             "Ubetalt beløp", "Beløp som ennå ikke er fakturert", "Godstyper — alle transporter",
             "Godstyper — siste 30 dager", "Vekt per godstype — siste 30 dager", "Ingen data",
-            "Fortsett", "Avbryt utkast", "Vil du avbryte dette utkastet?", "Utkastet er avbrutt.",
+            "Fortsett", "Kanseller utkast", "Vil du kansellere dette utkastet?", "Utkastet er kansellert.",
             "Registrert", "Forespurt", "Utkast", "Avvist", "Start", "Slutt", "Status",
             "Registreringsnummer", "Tilhengere", "Kundefaktura", "Åpne faktura",
             "Vedlegg til fraktoppdraget", "Det finnes ingen vedlegg til dette fraktoppdraget.",
             "Vis", "Vekt ved avsendelse", "Vekt ved ankomst", "Oppdatert", "Demonstrasjon",
             "Fraktoppdrag", "Bekreftede forespørsler"},
     }};
+static_assert(kTable.keysInOrder());
 
 } // namespace
 
-ClientTexts::ClientTexts(QString language) : m_language(std::move(language)) {}
-
-QString ClientTexts::operator[](QStringView key) const
-{
-    return kTable.lookup(m_language, texts::Fold::Yes, key);
-}
-
-const texts::Table<53>& ClientTexts::table()
+const texts::Table<ClientText, 53>& tableOf(ClientText)
 {
     return kTable;
 }

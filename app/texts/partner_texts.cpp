@@ -6,9 +6,13 @@ namespace {
 
 using Col = std::array<const char*, 12>;
 
-constexpr texts::Table<12> kTable{
-    {"assigned", "new", "requests", "scheduled", "country", "state", "city", "address", "arrival",
-     "notes", "offer", "eligibility"},
+using K = PartnerText;
+constexpr texts::Table<PartnerText, 12> kTable{
+    {{
+        {K::assigned, "assigned"}, {K::new_, "new"}, {K::requests, "requests"}, {K::scheduled, "scheduled"},
+        {K::country, "country"}, {K::state, "state"}, {K::city, "city"}, {K::address, "address"},
+        {K::arrival, "arrival"}, {K::notes, "notes"}, {K::offer, "offer"}, {K::eligibility, "eligibility"},
+    }},
     {
         // PT
         Col{"Fretes para realizar", "Pedir frete", "Meus pedidos", "Agendados", "País",
@@ -31,7 +35,7 @@ constexpr texts::Table<12> kTable{
             "Observacións", "Importe que se debe pagar ao transportista",
             "Acceso reservado a socios con vehículos rexistrados."},
         // CA
-        Col{"Ports per fer", "Sol·licita un port", "Les meves sol·licituds", "Programats", "País",
+        Col{"Transports per fer", "Sol·licita un transport", "Les meves sol·licituds", "Programats", "País",
             "Província/Comunitat", "Localitat", "Adreça", "Data de descàrrega", "Observacions",
             "Import a pagar al transportista",
             "Accés reservat a socis amb vehicles registrats."},
@@ -41,7 +45,7 @@ constexpr texts::Table<12> kTable{
             "Oharrak", "Garraiolariari ordaindu beharreko zenbatekoa",
             "Ibilgailu erregistratuak dituzten bazkideentzat soilik."},
         // FR
-        Col{"Frets à réaliser", "Demander un fret", "Mes demandes", "Planifiés", "Pays",
+        Col{"Transports à réaliser", "Demander un transport", "Mes demandes", "Planifiés", "Pays",
             "Département/Région", "Localité", "Adresse", "Date de livraison", "Remarques",
             "Montant à payer au transporteur",
             "Accès réservé aux partenaires disposant de véhicules enregistrés."},
@@ -86,17 +90,11 @@ constexpr texts::Table<12> kTable{
             "Beløp som skal betales til transportøren",
             "Tilgang kun for partnere med registrerte kjøretøy."},
     }};
+static_assert(kTable.keysInOrder());
 
 } // namespace
 
-PartnerTexts::PartnerTexts(QString language) : m_language(std::move(language)) {}
-
-QString PartnerTexts::operator[](QStringView key) const
-{
-    return kTable.lookup(m_language, texts::Fold::No, key);
-}
-
-const texts::Table<12>& PartnerTexts::table()
+const texts::Table<PartnerText, 12>& tableOf(PartnerText)
 {
     return kTable;
 }

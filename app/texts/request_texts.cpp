@@ -7,9 +7,9 @@
 //   GB freight (shipments when counted) | request | draft | agreed price | carrier | loading date | delivery date | transport document
 //   ES porte | solicitud | borrador | precio acordado | transportista | fecha de carga | fecha de descarga | carta de porte
 //   GL porte | solicitude | borrador | prezo acordado | transportista | data de carga | data de descarga | carta de porte
-//   CA port | sol·licitud | esborrany | preu acordat | transportista | data de càrrega | data de descàrrega | carta de port
+//   CA transport | sol·licitud | esborrany | preu acordat | transportista | data de càrrega | data de descàrrega | carta de port
 //   EU bidalketa | eskaera | zirriborroa | adostutako prezioa | garraiolaria | karga-data | deskarga-data | garraio-agiria
-//   FR fret | demande | brouillon | prix convenu | transporteur | date de chargement | date de livraison | lettre de voiture
+//   FR transport | demande | brouillon | prix convenu | transporteur | date de chargement | date de livraison | lettre de voiture
 //   DE Frachtauftrag | Anfrage | Entwurf | vereinbarter Preis | Frachtführer | Ladedatum | Lieferdatum | Frachtbrief
 //   IT spedizione | richiesta | bozza | prezzo concordato | vettore | data di carico | data di consegna | documento di trasporto
 //   NL vrachtopdracht | aanvraag | concept | afgesproken prijs | vervoerder | laaddatum | leverdatum | vrachtbrief
@@ -22,18 +22,34 @@
 // DE Ladungsart, IT tipo di carico, NL soort lading, GA cineál lasta, SV/DA/NB godstyp(e),
 // FI tavaralaji. Address: ES/GL usted, CA vós, FR vous, DE Sie, NL u, IT and the Nordic
 // languages the familiar form. "Norvela" and "Fretora" are never translated.
+// Quantity (of goods, not a count): SV mängd, DA mængde, NB mengde, GA cainníocht; FI counts
+// with lukumäärä (rahtien lukumäärä). Cancelling a draft: SV makulera, NB kansellere, EU
+// ezeztatu, the same verb in the button, the question and the confirmation. French puts a
+// no-break space (U+00A0) before ":", "?", "!" and ";". ES, GL and CA treat the carrier
+// (transportista) as masculine.
 
 namespace {
 
 using Col = std::array<const char*, 45>;
 
-constexpr texts::Table<45> kTable{
-    {"title", "newTransport", "combinedPrices", "agreedPrice", "origin", "destination", "cargo",
-     "price", "name", "phone", "quantity", "freights", "guide", "transport", "date", "cancel",
-     "confirm", "confirmRequest", "confirmation", "draft", "back", "positive", "integer",
-     "unconfirmed", "demo", "required", "saved", "timeout", "error", "terms", "retry", "empty",
-     "noResults", "clear", "search", "searchHint", "all", "exceptional", "exceptionalInfo",
-     "choose", "count", "refresh", "confirmed", "dateError", "readError"},
+using K = RequestText;
+constexpr texts::Table<RequestText, 45> kTable{
+    {{
+        {K::title, "title"}, {K::newTransport, "newTransport"}, {K::combinedPrices, "combinedPrices"},
+        {K::agreedPrice, "agreedPrice"}, {K::origin, "origin"}, {K::destination, "destination"},
+        {K::cargo, "cargo"}, {K::price, "price"}, {K::name, "name"}, {K::phone, "phone"},
+        {K::quantity, "quantity"}, {K::freights, "freights"}, {K::guide, "guide"},
+        {K::transport, "transport"}, {K::date, "date"}, {K::cancel, "cancel"}, {K::confirm, "confirm"},
+        {K::confirmRequest, "confirmRequest"}, {K::confirmation, "confirmation"}, {K::draft, "draft"},
+        {K::back, "back"}, {K::positive, "positive"}, {K::integer, "integer"},
+        {K::unconfirmed, "unconfirmed"}, {K::demo, "demo"}, {K::required, "required"}, {K::saved, "saved"},
+        {K::timeout, "timeout"}, {K::error, "error"}, {K::terms, "terms"}, {K::retry, "retry"},
+        {K::empty, "empty"}, {K::noResults, "noResults"}, {K::clear, "clear"}, {K::search, "search"},
+        {K::searchHint, "searchHint"}, {K::all, "all"}, {K::exceptional, "exceptional"},
+        {K::exceptionalInfo, "exceptionalInfo"}, {K::choose, "choose"}, {K::count, "count"},
+        {K::refresh, "refresh"}, {K::confirmed, "confirmed"}, {K::dateError, "dateError"},
+        {K::readError, "readError"},
+    }},
     {
         // PT
         Col{"Novo pedido", "Novo pedido de transporte", "Preços combinados", "Preço combinado",
@@ -126,7 +142,7 @@ constexpr texts::Table<45> kTable{
         // CA
         Col{"Nova sol·licitud", "Nova sol·licitud de transport", "Preus acordats", "Preu acordat",
             "Origen", "Destinació", "Tipus de càrrega", "Preu", "Nom", "Telèfon", "Quantitat",
-            "Nombre de ports", "Carta de port", "Transport", "Data de càrrega", "Cancel·la",
+            "Nombre de transports", "Carta de port", "Transport", "Data de càrrega", "Cancel·la",
             "Confirma", "Confirma la sol·licitud",
             "La sol·licitud s'enviarà al transportista i ja no es podrà modificar.",
             "Desa l'esborrany", "Torna als preus acordats", "Introduïu un valor superior a zero.",
@@ -171,13 +187,13 @@ constexpr texts::Table<45> kTable{
         // FR
         Col{"Nouvelle demande", "Nouvelle demande de transport", "Prix convenus", "Prix convenu",
             "Origine", "Destination", "Type de marchandise", "Prix", "Nom", "Téléphone",
-            "Quantité", "Nombre de frets", "Lettre de voiture", "Transport",
+            "Quantité", "Nombre de transports", "Lettre de voiture", "Transport",
             "Date de chargement", "Annuler", "Confirmer", "Confirmer la demande",
             "La demande sera envoyée au transporteur et ne pourra plus être modifiée.",
             "Enregistrer le brouillon", "Retour aux prix convenus",
             "Saisissez une valeur supérieure à zéro.", "Saisissez un nombre entier.",
             "Le service n'a pas confirmé le numéro de la demande.",
-            "Démonstration : aucune demande réelle n'a été créée.",
+            "Démonstration\u00A0: aucune demande réelle n'a été créée.",
             "Demande #{id} envoyée. En attente d'enregistrement par le transporteur.",
             "Brouillon #{id} enregistré.",
             "La réponse a pris trop de temps. Vérifiez dans les demandes si elle a été enregistrée avant de réessayer.",
@@ -263,7 +279,7 @@ constexpr texts::Table<45> kTable{
         // GA
         Col{"Iarratas nua", "Iarratas iompair nua", "Praghsanna comhaontaithe",
             "Praghas comhaontaithe", "Bunáit", "Ceann scríbe", "Cineál lasta", "Praghas", "Ainm",
-            "Fón", "Méid", "Líon coinsíneachtaí", "Doiciméad iompair", "Iompar", "Dáta lódála",
+            "Fón", "Cainníocht", "Líon coinsíneachtaí", "Doiciméad iompair", "Iompar", "Dáta lódála",
             "Cealaigh", "Deimhnigh", "Deimhnigh an t-iarratas",
             "Seolfar an t-iarratas chuig an iompróir agus ní féidir é a athrú ina dhiaidh sin.",
             "Sábháil dréacht", "Ar ais chuig na praghsanna comhaontaithe",
@@ -286,7 +302,7 @@ constexpr texts::Table<45> kTable{
             "Níorbh fhéidir na praghsanna comhaontaithe a aisghabháil. Bain triail eile as."},
         // SV
         Col{"Ny förfrågan", "Ny transportförfrågan", "Avtalade priser", "Avtalat pris",
-            "Ursprung", "Destination", "Godstyp", "Pris", "Namn", "Telefon", "Antal",
+            "Ursprung", "Destination", "Godstyp", "Pris", "Namn", "Telefon", "Mängd",
             "Antal fraktuppdrag", "Fraktsedel", "Transport", "Lastningsdatum", "Avbryt",
             "Bekräfta", "Bekräfta förfrågan",
             "Förfrågan skickas till transportören och kan därefter inte ändras.", "Spara utkast",
@@ -308,7 +324,7 @@ constexpr texts::Table<45> kTable{
             "Det gick inte att hämta de avtalade priserna. Försök igen."},
         // DA
         Col{"Ny anmodning", "Ny transportanmodning", "Aftalte priser", "Aftalt pris",
-            "Oprindelse", "Destination", "Godstype", "Pris", "Navn", "Telefon", "Antal",
+            "Oprindelse", "Destination", "Godstype", "Pris", "Navn", "Telefon", "Mængde",
             "Antal fragtopgaver", "Fragtbrev", "Transport", "Læssedato", "Annuller", "Bekræft",
             "Bekræft anmodning",
             "Anmodningen sendes til transportøren og kan derefter ikke længere ændres.",
@@ -330,7 +346,7 @@ constexpr texts::Table<45> kTable{
         // FI
         Col{"Uusi pyyntö", "Uusi kuljetuspyyntö", "Sovitut hinnat", "Sovittu hinta",
             "Lähtöpaikka", "Määränpää", "Tavaralaji", "Hinta", "Nimi", "Puhelin", "Määrä",
-            "Rahtien määrä", "Rahtikirja", "Kuljetus", "Lastauspäivä", "Peruuta", "Vahvista",
+            "Rahtien lukumäärä", "Rahtikirja", "Kuljetus", "Lastauspäivä", "Peruuta", "Vahvista",
             "Vahvista pyyntö",
             "Pyyntö lähetetään rahdinkuljettajalle, eikä sitä voi enää muuttaa.",
             "Tallenna luonnos", "Takaisin sovittuihin hintoihin", "Anna nollaa suurempi arvo.",
@@ -351,7 +367,7 @@ constexpr texts::Table<45> kTable{
             "Sovittuja hintoja ei voitu hakea. Yritä uudelleen."},
         // NB
         Col{"Ny forespørsel", "Ny transportforespørsel", "Avtalte priser", "Avtalt pris",
-            "Opprinnelse", "Destinasjon", "Godstype", "Pris", "Navn", "Telefon", "Antall",
+            "Opprinnelse", "Destinasjon", "Godstype", "Pris", "Navn", "Telefon", "Mengde",
             "Antall fraktoppdrag", "Fraktbrev", "Transport", "Lastedato", "Avbryt", "Bekreft",
             "Bekreft forespørsel",
             "Forespørselen sendes til transportøren og kan deretter ikke endres.", "Lagre utkast",
@@ -371,14 +387,13 @@ constexpr texts::Table<45> kTable{
             "{shown} av {total} avtalte priser", "Oppdater", "Vis bekreftede forespørsler",
             "Angi en gyldig dato.", "Kunne ikke hente de avtalte prisene. Prøv igjen."},
     }};
+static_assert(kTable.keysInOrder());
 
 } // namespace
 
-RequestTexts::RequestTexts(QString language) : m_language(std::move(language)) {}
-
-QString RequestTexts::operator[](QStringView key) const
+const texts::Table<RequestText, 45>& tableOf(RequestText)
 {
-    return kTable.lookup(m_language, texts::Fold::Yes, key);
+    return kTable;
 }
 
 QString RequestTexts::code() const
@@ -396,12 +411,7 @@ QLocale RequestTexts::locale() const
     return localeInfo().locale();
 }
 
-QString RequestTexts::withId(QStringView key, const QString& id) const
+QString RequestTexts::withId(RequestText key, const QString& id) const
 {
     return (*this)[key].replace(QLatin1String("{id}"), id);
-}
-
-const texts::Table<45>& RequestTexts::table()
-{
-    return kTable;
 }

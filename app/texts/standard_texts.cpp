@@ -12,10 +12,11 @@ constexpr int columns = 6;
 struct Entry {
     const char* source;
     const char* texts[columns];
+    // The one context the text belongs to, or none when the same source text serves
+    // several (QPlatformTheme, QGnomeTheme, QDialogButtonBox, QLineEdit, QWidgetTextControl).
+    const char* context = nullptr;
 };
 
-// The same source texts serve several contexts (QPlatformTheme, QGnomeTheme,
-// QDialogButtonBox, QLineEdit, QWidgetTextControl).
 constexpr Entry entries[] = {
     {"OK", {"OK", "Aceptar", "Ados", "OK", "OK", "OK"}},
     {"&OK", {"&OK", "&Aceptar", "&Ados", "&OK", "&OK", "&OK"}},
@@ -26,7 +27,7 @@ constexpr Entry entries[] = {
     {"Save", {"Guardar", "Gardar", "Gorde", "Sábháil", "Spara", "Lagre"}},
     {"&Save", {"&Guardar", "&Gardar", "&Gorde", "&Sábháil", "&Spara", "&Lagre"}},
     {"Apply", {"Aplicar", "Aplicar", "Aplikatu", "Cuir i bhfeidhm", "Verkställ", "Bruk"}},
-    {"Reset", {"Repor", "Restabelecer", "Berrezarri", "Athshocraigh", "Återställ", "Tilbakestill"}},
+    {"Reset", {"Repor", "Restablecer", "Berrezarri", "Athshocraigh", "Återställ", "Tilbakestill"}},
     {"Help", {"Ajuda", "Axuda", "Laguntza", "Cabhair", "Hjälp", "Hjelp"}},
     {"Discard", {"Descartar", "Descartar", "Baztertu", "Cuileáil", "Förkasta", "Forkast"}},
     {"Back", {"Voltar", "Atrás", "Atzera", "Siar", "Bakåt", "Tilbake"}},
@@ -40,6 +41,36 @@ constexpr Entry entries[] = {
     {"Delete", {"Eliminar", "Eliminar", "Ezabatu", "Scrios", "Ta bort", "Slett"}},
     {"Select All", {"Selecionar tudo", "Seleccionar todo", "Hautatu dena", "Roghnaigh gach rud", "Markera allt",
                     "Merk alt"}},
+    // The spin boxes' context menu (the rest of it is the line edit's).
+    {"&Select All", {"&Selecionar tudo", "&Seleccionar todo", "&Hautatu dena", "&Roghnaigh gach rud",
+                     "&Markera allt", "&Merk alt"}, "QAbstractSpinBox"},
+    {"&Step up", {"Au&mentar", "&Aumentar", "Ha&nditu", "&Méadaigh", "&Öka", "Steg &opp"}, "QAbstractSpinBox"},
+    {"Step &down", {"&Diminuir", "D&iminuír", "&Txikitu", "&Laghdaigh", "Mi&nska", "Steg &ned"}, "QAbstractSpinBox"},
+    // The scroll bars' context menu.
+    {"Scroll here", {"Deslocar para aqui", "Desprazar ata aquí", "Korritu hona", "Scrollaigh anseo", "Rulla hit",
+                     "Rull hit"}, "QScrollBar"},
+    {"Left edge", {"Margem esquerda", "Bordo esquerdo", "Ezkerreko ertza", "Imeall clé", "Vänsterkant",
+                   "Venstre kant"}, "QScrollBar"},
+    {"Top", {"Topo", "Parte superior", "Goia", "Barr", "Överst", "Øverst"}, "QScrollBar"},
+    {"Right edge", {"Margem direita", "Bordo dereito", "Eskuineko ertza", "Imeall deas", "Högerkant",
+                    "Høyre kant"}, "QScrollBar"},
+    {"Bottom", {"Fundo", "Parte inferior", "Behea", "Bun", "Nederst", "Nederst"}, "QScrollBar"},
+    {"Page left", {"Página para a esquerda", "Páxina á esquerda", "Orria ezkerrera", "Leathanach ar chlé",
+                   "Sida åt vänster", "Side til venstre"}, "QScrollBar"},
+    {"Page up", {"Página acima", "Páxina arriba", "Orria gora", "Leathanach suas", "Sida upp", "Side opp"},
+     "QScrollBar"},
+    {"Page right", {"Página para a direita", "Páxina á dereita", "Orria eskuinera", "Leathanach ar dheis",
+                    "Sida åt höger", "Side til høyre"}, "QScrollBar"},
+    {"Page down", {"Página abaixo", "Páxina abaixo", "Orria behera", "Leathanach síos", "Sida ned", "Side ned"},
+     "QScrollBar"},
+    {"Scroll left", {"Deslocar para a esquerda", "Desprazar á esquerda", "Korritu ezkerrera", "Scrollaigh ar chlé",
+                     "Rulla åt vänster", "Rull til venstre"}, "QScrollBar"},
+    {"Scroll up", {"Deslocar para cima", "Desprazar cara arriba", "Korritu gora", "Scrollaigh suas", "Rulla uppåt",
+                   "Rull opp"}, "QScrollBar"},
+    {"Scroll right", {"Deslocar para a direita", "Desprazar á dereita", "Korritu eskuinera", "Scrollaigh ar dheis",
+                      "Rulla åt höger", "Rull til høyre"}, "QScrollBar"},
+    {"Scroll down", {"Deslocar para baixo", "Desprazar cara abaixo", "Korritu behera", "Scrollaigh síos",
+                     "Rulla nedåt", "Rull ned"}, "QScrollBar"},
 };
 
 int columnOf(const QLocale& locale)
@@ -78,12 +109,13 @@ bool StandardTexts::covers(const QLocale& locale)
     return columnOf(locale) >= 0;
 }
 
-QString StandardTexts::translate(const char*, const char* sourceText, const char*, int) const
+QString StandardTexts::translate(const char* context, const char* sourceText, const char*, int) const
 {
     if (m_column < 0 || !sourceText)
         return {};
     for (const Entry& e : entries)
-        if (std::strcmp(e.source, sourceText) == 0)
+        if (std::strcmp(e.source, sourceText) == 0
+            && (!e.context || (context && std::strcmp(e.context, context) == 0)))
             return QString::fromUtf8(e.texts[m_column]);
     return {};
 }

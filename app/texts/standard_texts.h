@@ -3,8 +3,9 @@
 #include <QLocale>
 #include <QTranslator>
 
-// The standard texts of the controls (dialog buttons, text-field menus) for the
-// interface languages whose translations Qt does not ship: pt_PT, gl, eu, ga, sv, nb.
+// The standard texts of the controls (dialog buttons, the context menus of text fields,
+// spin boxes and scroll bars) for the interface languages whose translations Qt does not
+// ship: pt_PT, gl, eu, ga, sv, nb.
 class StandardTexts : public QTranslator {
 public:
     explicit StandardTexts(const QLocale& locale, QObject* parent = nullptr);

@@ -15,8 +15,12 @@ namespace {
 
 using Col = std::array<const char*, 6>;
 
-constexpr texts::Table<6> kTable{
-    {"confirmed", "planned", "pending", "inProgress", "completed", "cancelled"},
+using K = StatusText;
+constexpr texts::Table<StatusText, 6> kTable{
+    {{
+        {K::confirmed, "confirmed"}, {K::planned, "planned"}, {K::pending, "pending"},
+        {K::inProgress, "inProgress"}, {K::completed, "completed"}, {K::cancelled, "cancelled"},
+    }},
     {
         Col{"Confirmado", "Em planeamento", "Pendente", "Em curso", "Finalizado", "Anulado"},
         Col{"Confirmed", "In planning", "Pending", "In progress", "Completed", "Cancelled"},
@@ -36,47 +40,48 @@ constexpr texts::Table<6> kTable{
         Col{"Vahvistettu", "Suunnitteilla", "Odottaa", "Käynnissä", "Valmis", "Peruttu"},
         Col{"Bekreftet", "Under planlegging", "Venter", "Pågår", "Fullført", "Kansellert"},
     }};
+static_assert(kTable.keysInOrder());
 
 // Known freight status names, already normalised.
-const QHash<QString, QString>& knownStatusNames()
+const QHash<QString, StatusText>& knownStatusNames()
 {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("confirmado"), QStringLiteral("confirmed")},
-        {QStringLiteral("confirmed"), QStringLiteral("confirmed")},
-        {QStringLiteral("em planeamento"), QStringLiteral("planned")},
-        {QStringLiteral("planeado"), QStringLiteral("planned")},
-        {QStringLiteral("planeamento"), QStringLiteral("planned")},
-        {QStringLiteral("in planning"), QStringLiteral("planned")},
-        {QStringLiteral("pendente"), QStringLiteral("pending")},
-        {QStringLiteral("pending"), QStringLiteral("pending")},
-        {QStringLiteral("em curso"), QStringLiteral("inProgress")},
-        {QStringLiteral("em execucao"), QStringLiteral("inProgress")},
-        {QStringLiteral("in progress"), QStringLiteral("inProgress")},
-        {QStringLiteral("finalizado"), QStringLiteral("completed")},
-        {QStringLiteral("concluido"), QStringLiteral("completed")},
-        {QStringLiteral("completed"), QStringLiteral("completed")},
-        {QStringLiteral("anulado"), QStringLiteral("cancelled")},
-        {QStringLiteral("cancelado"), QStringLiteral("cancelled")},
-        {QStringLiteral("cancelled"), QStringLiteral("cancelled")},
+    static const QHash<QString, StatusText> names{
+        {QStringLiteral("confirmado"), StatusText::confirmed},
+        {QStringLiteral("confirmed"), StatusText::confirmed},
+        {QStringLiteral("em planeamento"), StatusText::planned},
+        {QStringLiteral("planeado"), StatusText::planned},
+        {QStringLiteral("planeamento"), StatusText::planned},
+        {QStringLiteral("in planning"), StatusText::planned},
+        {QStringLiteral("pendente"), StatusText::pending},
+        {QStringLiteral("pending"), StatusText::pending},
+        {QStringLiteral("em curso"), StatusText::inProgress},
+        {QStringLiteral("em execucao"), StatusText::inProgress},
+        {QStringLiteral("in progress"), StatusText::inProgress},
+        {QStringLiteral("finalizado"), StatusText::completed},
+        {QStringLiteral("concluido"), StatusText::completed},
+        {QStringLiteral("completed"), StatusText::completed},
+        {QStringLiteral("anulado"), StatusText::cancelled},
+        {QStringLiteral("cancelado"), StatusText::cancelled},
+        {QStringLiteral("cancelled"), StatusText::cancelled},
     };
     return names;
 }
 
 // Known request state names, already normalised.
-const QHash<QString, QString>& knownRequestStateNames()
+const QHash<QString, RequestState>& knownRequestStateNames()
 {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("rascunho"), QStringLiteral("draft")},
-        {QStringLiteral("draft"), QStringLiteral("draft")},
-        {QStringLiteral("requerido"), QStringLiteral("required")},
-        {QStringLiteral("solicitado"), QStringLiteral("required")},
-        {QStringLiteral("requested"), QStringLiteral("required")},
-        {QStringLiteral("registado"), QStringLiteral("registered")},
-        {QStringLiteral("registrado"), QStringLiteral("registered")},
-        {QStringLiteral("registered"), QStringLiteral("registered")},
-        {QStringLiteral("rejeitado"), QStringLiteral("rejected")},
-        {QStringLiteral("recusado"), QStringLiteral("rejected")},
-        {QStringLiteral("rejected"), QStringLiteral("rejected")},
+    static const QHash<QString, RequestState> names{
+        {QStringLiteral("rascunho"), RequestState::draft},
+        {QStringLiteral("draft"), RequestState::draft},
+        {QStringLiteral("requerido"), RequestState::required},
+        {QStringLiteral("solicitado"), RequestState::required},
+        {QStringLiteral("requested"), RequestState::required},
+        {QStringLiteral("registado"), RequestState::registered},
+        {QStringLiteral("registrado"), RequestState::registered},
+        {QStringLiteral("registered"), RequestState::registered},
+        {QStringLiteral("rejeitado"), RequestState::rejected},
+        {QStringLiteral("recusado"), RequestState::rejected},
+        {QStringLiteral("rejected"), RequestState::rejected},
     };
     return names;
 }
@@ -101,6 +106,11 @@ qint64 wholeNumber(const std::optional<QString>& text)
 
 } // namespace
 
+const texts::Table<StatusText, 6>& tableOf(StatusText)
+{
+    return kTable;
+}
+
 QString normaliseStatus(const QString& text)
 {
     QString out = text.trimmed().toLower();
@@ -118,61 +128,64 @@ QString normaliseStatus(const QString& text)
     return out;
 }
 
-QString requestState(const Row& row)
+RequestState requestState(const Row& row)
 {
     if (flag(row.get(QStringLiteral("Rejeitado"))))
-        return QStringLiteral("rejected");
+        return RequestState::rejected;
     if (flag(row.get(QStringLiteral("Validado"))))
-        return QStringLiteral("registered");
+        return RequestState::registered;
     if (wholeNumber(row.get(QStringLiteral("Agenda"))) < 1)
-        return isDraft(row) ? QStringLiteral("draft") : QStringLiteral("required");
-    return QStringLiteral("registered");
+        return isDraft(row) ? RequestState::draft : RequestState::required;
+    return RequestState::registered;
 }
 
-StatusTexts::StatusTexts(QString language) : m_language(std::move(language)) {}
-
-QString StatusTexts::operator[](QStringView key) const
+ClientText textOf(RequestState state)
 {
-    return kTable.lookup(m_language, texts::Fold::Yes, key);
+    switch (state) {
+    case RequestState::draft: return ClientText::draft;
+    case RequestState::required: return ClientText::required;
+    case RequestState::registered: return ClientText::registered;
+    case RequestState::rejected: return ClientText::rejected;
+    }
+    return ClientText::draft;
 }
 
-const texts::Table<6>& StatusTexts::table()
+const QHash<QString, StatusText>& StatusTexts::reverseIndex()
 {
-    return kTable;
-}
-
-const QHash<QString, QString>& StatusTexts::reverseIndex()
-{
-    static const QHash<QString, QString> index = [] {
-        QHash<QString, QString> out;
+    static const QHash<QString, StatusText> index = [] {
+        QHash<QString, StatusText> out;
         for (std::size_t col = 0; col < texts::languageCount; ++col)
-            for (std::size_t row = 0; row < kTable.rows; ++row)
-                out.insert(normaliseStatus(kTable.at(static_cast<int>(col), row)),
-                           QLatin1String(kTable.keys[row]));
+            for (const auto& key : kTable.keys)
+                out.insert(normaliseStatus(kTable.at(static_cast<int>(col), key.key)), key.key);
         return out;
     }();
     return index;
 }
 
-QString StatusTexts::statusKey(const QString& normalised)
+std::optional<StatusText> StatusTexts::statusKey(const QString& normalised)
 {
-    const QString known = knownStatusNames().value(normalised);
-    return known.isEmpty() ? reverseIndex().value(normalised) : known;
+    if (const auto it = knownStatusNames().constFind(normalised); it != knownStatusNames().constEnd())
+        return *it;
+    if (const auto it = reverseIndex().constFind(normalised); it != reverseIndex().constEnd())
+        return *it;
+    return std::nullopt;
 }
 
-QString StatusTexts::requestStateKey(const QString& normalised)
+std::optional<RequestState> StatusTexts::requestStateKey(const QString& normalised)
 {
-    return knownRequestStateNames().value(normalised);
+    if (const auto it = knownRequestStateNames().constFind(normalised); it != knownRequestStateNames().constEnd())
+        return *it;
+    return std::nullopt;
 }
 
 QString StatusTexts::label(const Row& row) const
 {
     const QString description = row.value(QStringLiteral("Estado_Descricao"));
     const QString normalised = normaliseStatus(description);
-    if (const QString key = statusKey(normalised); !key.isEmpty())
-        return (*this)[key];
-    if (const QString state = requestStateKey(normalised); !state.isEmpty())
-        return ClientTexts(m_language)[state];
+    if (const auto key = statusKey(normalised))
+        return (*this)[*key];
+    if (const auto state = requestStateKey(normalised))
+        return ClientTexts(m_language)[textOf(*state)];
     if (!description.isEmpty())
         return description;
     return row.value(QStringLiteral("Estado"));

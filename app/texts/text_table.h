@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 // What every text table shares: the 15 interface languages, how a language text picks
-// a column, and the locale of a language.
+// a column, the locale of a language, and the one class template that every table of
+// rows is made from.
 namespace texts {
 
 // The table keys, in column order. Column 0 (PT) is the default and the fallback.
@@ -36,39 +41,81 @@ struct LanguageLocale {
 };
 LanguageLocale localeOf(const QString& language);
 
-// A multi-row table: `Rows` texts per language, 15 columns in the order of tableKeys,
-// UTF-8 literals. `keys` names the rows (may be empty for tables addressed by number).
-template <std::size_t Rows>
+// A row's key and its name ("settings"), as written beside the row.
+template <typename K>
+struct KeyName {
+    K key;
+    const char* name;
+};
+
+// The rows of a table: `N` texts per language, 15 columns in the order of tableKeys,
+// UTF-8 literals. Row i is named by keys[i], whose key has the value i (keysInOrder,
+// checked where each table is defined).
+template <typename K, std::size_t N>
 struct Table {
-    std::array<const char*, Rows> keys;
-    std::array<std::array<const char*, Rows>, languageCount> columns;
+    using Key = K;
+    static constexpr std::size_t rows = N;
 
-    static constexpr std::size_t rows = Rows;
+    std::array<KeyName<K>, N> keys;
+    std::array<std::array<const char*, N>, languageCount> columns;
 
+    constexpr bool keysInOrder() const
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            if (static_cast<std::size_t>(keys[i].key) != i || !keys[i].name || !*keys[i].name)
+                return false;
+        return true;
+    }
     QString at(int col, std::size_t row) const
     {
-        if (row >= Rows)
+        if (row >= N || col < 0 || static_cast<std::size_t>(col) >= languageCount)
             return {};
         return QString::fromUtf8(columns[static_cast<std::size_t>(col)][row]);
     }
-    // Position of a key in the key list, or -1.
-    int indexOf(QStringView key) const
+    QString at(int col, K key) const { return at(col, static_cast<std::size_t>(key)); }
+};
+
+// A text table: created with a language text (normalised again on every lookup, so a
+// table key, a tag such as "en-GB" or a form such as "pt_PT" all work) and asked for a
+// text by a key of its own enum. `Key` names the rows; the rows themselves are found by
+// `tableOf(Key{})`, declared beside the enum and defined with the texts.
+template <typename K, Fold F>
+class TextTable {
+public:
+    using Key = K;
+    using Rows = std::remove_cvref_t<decltype(tableOf(K{}))>;
+    static constexpr std::size_t rows = Rows::rows;
+    static constexpr Fold fold = F;
+
+    explicit TextTable(QString language = QStringLiteral("PT")) : m_language(std::move(language)) {}
+
+    QString operator[](Key key) const { return table().at(column(m_language, F), key); }
+    // Only a key of this table's own enum looks a text up: a row number, a string or a
+    // key of another table does not compile.
+    template <typename Other>
+    QString operator[](Other) const = delete;
+
+    const QString& language() const { return m_language; }
+
+    static const Rows& table() { return tableOf(K{}); }
+    // The name of a key, as the table writes it ("settings").
+    static QLatin1String nameOf(Key key)
     {
-        for (std::size_t i = 0; i < Rows; ++i)
-            if (keys[i] && key == QLatin1String(keys[i]))
-                return static_cast<int>(i);
-        return -1;
+        const auto row = static_cast<std::size_t>(key);
+        return row < rows ? QLatin1String(table().keys[row].name) : QLatin1String();
     }
-    QString lookup(const QString& language, Fold fold, QStringView key) const
+    // The key of a name, for names that come from data (a menu key, a failure code);
+    // nothing for a name the table does not have.
+    static std::optional<Key> keyOf(QAnyStringView name)
     {
-        const int i = indexOf(key);
-        Q_ASSERT_X(i >= 0, "texts::Table", "unknown text key");
-        return i < 0 ? QString() : at(column(language, fold), static_cast<std::size_t>(i));
+        for (const auto& k : table().keys)
+            if (QAnyStringView::equal(name, QLatin1String(k.name)))
+                return k.key;
+        return std::nullopt;
     }
-    QString lookup(const QString& language, Fold fold, int row) const
-    {
-        return row < 0 ? QString() : at(column(language, fold), static_cast<std::size_t>(row));
-    }
+
+protected:
+    QString m_language;
 };
 
 // A single-text table: one text per table key (in the order of tableKeys), optional

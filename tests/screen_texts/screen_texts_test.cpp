@@ -3,29 +3,16 @@
 #include "partner/partner_dashboard_texts.h"
 #include "partner/role_texts.h"
 #include "profile/entity_profile_texts.h"
-#include "texts_check.h"
 
 #include <QSet>
 #include <QtTest>
 
-// The screen text tables: every column complete, the lookup rules of each class (which
+// The screen text tables: the lookup rules of each class (which
 // classes read US as GB and BR as PT), and the finance captions built from small tables.
 class ScreenTextsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void tablesAreComplete()
-    {
-        QStringList all;
-        all << texts_check::problems(PartnerDashboardTexts::table(), QStringLiteral("PartnerDashboardTexts"))
-            << texts_check::problems(ConfirmedHistoryRoleTexts::table(), QStringLiteral("ConfirmedHistoryRoleTexts"))
-            << texts_check::problems(FinanceTexts::table(), QStringLiteral("FinanceTexts"))
-            << texts_check::problems(EntityProfileTexts::table(), QStringLiteral("EntityProfileTexts"))
-            << texts_check::problems(HelpTexts::table(), QStringLiteral("HelpTexts"))
-            << texts_check::problems(HelpTexts::steps(), QStringLiteral("HelpTexts steps"));
-        QVERIFY2(all.isEmpty(), qPrintable(all.join(QLatin1Char('\n'))));
-    }
-
     // Every language holds a distinct translation: a column copied from another language
     // shows up as a column identical to it.
     void columnsAreDistinctTranslations()
@@ -119,24 +106,24 @@ private slots:
         QFETCH(QString, profile);
         QFETCH(QString, finance);
         QFETCH(QString, help);
-        QCOMPARE(PartnerDashboardTexts(language)[u"title"], dashboard);
-        QCOMPARE(ConfirmedHistoryRoleTexts(language)[0], role);
-        QCOMPARE(EntityProfileTexts(language)[u"title"], profile);
-        QCOMPARE(FinanceTexts(language)[u"statement"], finance);
+        QCOMPARE(PartnerDashboardTexts(language)[PartnerDashboardText::title], dashboard);
+        QCOMPARE(ConfirmedHistoryRoleTexts(language)[ConfirmedHistoryRoleText::label], role);
+        QCOMPARE(EntityProfileTexts(language)[EntityProfileText::title], profile);
+        QCOMPARE(FinanceTexts(language)[FinanceText::statement], finance);
         QCOMPARE(HelpTexts(language).title(), help);
     }
 
     void keysAndRowsPickTheirOwnRow()
     {
         // Same PT text in two rows of two classes, different GB texts.
-        QCOMPARE(FinanceTexts(QStringLiteral("GB"))[u"start"], QStringLiteral("Start"));
-        QCOMPARE(FinanceTexts(QStringLiteral("GB"))[u"back"], QStringLiteral("Back"));
-        QCOMPARE(PartnerDashboardTexts(QStringLiteral("GB"))[u"viewCustomer"],
+        QCOMPARE(FinanceTexts(QStringLiteral("GB"))[FinanceText::start], QStringLiteral("Start"));
+        QCOMPARE(FinanceTexts(QStringLiteral("GB"))[FinanceText::back], QStringLiteral("Back"));
+        QCOMPARE(PartnerDashboardTexts(QStringLiteral("GB"))[PartnerDashboardText::viewCustomer],
                  QStringLiteral("View freight as customer"));
-        QCOMPARE(EntityProfileTexts(QStringLiteral("GB"))[u"noChanges"], QStringLiteral("There are no changes to send."));
-        QCOMPARE(EntityProfileTexts(QStringLiteral("PT"))[u"Descricao_Postal"], QStringLiteral("Localidade postal"));
-        QCOMPARE(ConfirmedHistoryRoleTexts(QStringLiteral("GB"))[1], QStringLiteral("As customer"));
-        QCOMPARE(ConfirmedHistoryRoleTexts(QStringLiteral("GB"))[2], QStringLiteral("As supplier"));
+        QCOMPARE(EntityProfileTexts(QStringLiteral("GB"))[EntityProfileText::noChanges], QStringLiteral("There are no changes to send."));
+        QCOMPARE(EntityProfileTexts(QStringLiteral("PT"))[EntityProfileText::Descricao_Postal], QStringLiteral("Localidade postal"));
+        QCOMPARE(ConfirmedHistoryRoleTexts(QStringLiteral("GB"))[ConfirmedHistoryRoleText::customer], QStringLiteral("As customer"));
+        QCOMPARE(ConfirmedHistoryRoleTexts(QStringLiteral("GB"))[ConfirmedHistoryRoleText::supplier], QStringLiteral("As supplier"));
         const HelpTexts pt(QStringLiteral("PT"));
         QCOMPARE(QStringList({pt.title(), pt.next(), pt.previous(), pt.finish()}),
                  QStringList({"Como utilizar", "Seguinte", "Anterior", "Concluir"}));
@@ -236,12 +223,12 @@ private slots:
     {
         const auto& steps = HelpTexts::steps();
         for (int step = 0; step < HelpTexts::stepCount; ++step) {
-            const QString pt = QString::fromUtf8(steps.columns[0][static_cast<std::size_t>(step)]);
+            const QString pt = steps.at(0, static_cast<std::size_t>(step));
             const qsizetype paragraphs = pt.count(QStringLiteral("\n\n"));
             const qsizetype breaks = pt.count(QLatin1Char('\n'));
             QVERIFY(paragraphs > 0);
             for (std::size_t col = 0; col < texts::languageCount; ++col) {
-                const QString text = QString::fromUtf8(steps.columns[col][static_cast<std::size_t>(step)]);
+                const QString text = steps.at(static_cast<int>(col), static_cast<std::size_t>(step));
                 const QString where = QStringLiteral("step %1 %2").arg(step).arg(QLatin1String(texts::tableKeys[col]));
                 QVERIFY2(text.count(QStringLiteral("\n\n")) == paragraphs, qPrintable(where));
                 QVERIFY2(text.count(QLatin1Char('\n')) == breaks, qPrintable(where));

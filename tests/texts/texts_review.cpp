@@ -23,11 +23,11 @@ namespace {
 
 QString rowName(const char* key, std::size_t row)
 {
-    return key ? QStringLiteral("%1 %2").arg(row).arg(QLatin1String(key)) : QString::number(row);
+    return QStringLiteral("%1 %2").arg(row).arg(QLatin1String(key));
 }
 
-template <std::size_t N>
-void review(QTextStream& out, const char* name, const texts::Table<N>& table, bool all)
+template <typename K, std::size_t N>
+void review(QTextStream& out, const char* name, const texts::Table<K, N>& table, bool all)
 {
     out << "== " << name << " (" << N << " rows)\n";
     for (std::size_t col = 0; col < texts::languageCount; ++col) {
@@ -35,13 +35,13 @@ void review(QTextStream& out, const char* name, const texts::Table<N>& table, bo
         std::size_t longest = 0;
         for (std::size_t row = 0; row < N; ++row) {
             if (all)
-                out << lang << "  [" << rowName(table.keys[row], row) << "]  "
+                out << lang << "  [" << rowName(table.keys[row].name, row) << "]  "
                     << table.at(static_cast<int>(col), row) << "  |  PT: " << table.at(0, row) << '\n';
             if (table.at(static_cast<int>(col), row).size() > table.at(static_cast<int>(col), longest).size())
                 longest = row;
         }
         if (!all)
-            out << lang << "  [" << rowName(table.keys[longest], longest) << "]  "
+            out << lang << "  [" << rowName(table.keys[longest].name, longest) << "]  "
                 << table.at(static_cast<int>(col), longest) << "\n    PT: " << table.at(0, longest) << '\n';
     }
     out << '\n';

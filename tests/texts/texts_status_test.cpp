@@ -83,24 +83,24 @@ private slots:
     void labelsAreUnambiguous()
     {
         const auto& table = StatusTexts::table();
-        QHash<QString, QString> owner;
+        QHash<QString, StatusText> owner;
         QStringList problems;
         for (std::size_t col = 0; col < texts::languageCount; ++col) {
             const QString lang = QLatin1String(texts::tableKeys[col]);
-            for (std::size_t row = 0; row < table.rows; ++row) {
-                const QString key = QLatin1String(table.keys[row]);
-                const QString label = normaliseStatus(table.at(static_cast<int>(col), row));
-                const QString previous = owner.value(label);
-                if (!previous.isEmpty() && previous != key)
-                    problems << QStringLiteral("%1 '%2' is both %3 and %4").arg(lang, label, previous, key);
+            for (const auto& [key, name] : table.keys) {
+                const QString text = table.at(static_cast<int>(col), key);
+                const QString label = normaliseStatus(text);
+                if (const auto it = owner.constFind(label); it != owner.constEnd() && *it != key)
+                    problems << QStringLiteral("%1 '%2' is both %3 and %4")
+                                    .arg(lang, label, StatusTexts::nameOf(*it), QLatin1String(name));
                 owner.insert(label, key);
                 if (StatusTexts::statusKey(label) != key)
-                    problems << QStringLiteral("%1 '%2' reads as %3").arg(lang, label, StatusTexts::statusKey(label));
-                if (!StatusTexts::requestStateKey(label).isEmpty())
+                    problems << QStringLiteral("%1 '%2' does not read as %3").arg(lang, label, QLatin1String(name));
+                if (StatusTexts::requestStateKey(label))
                     problems << QStringLiteral("%1 '%2' is a request state name").arg(lang, label);
                 // The label shown for a row with that description is the row's own label.
-                const QString shown = StatusTexts(lang).label(Row{{QStringLiteral("Estado_Descricao"), table.at(static_cast<int>(col), row)}});
-                if (shown != table.at(static_cast<int>(col), row))
+                const QString shown = StatusTexts(lang).label(Row{{QStringLiteral("Estado_Descricao"), text}});
+                if (shown != text)
                     problems << QStringLiteral("%1 '%2' shows as '%3'").arg(lang, label, shown);
             }
         }
@@ -111,26 +111,28 @@ private slots:
     void requestState_data()
     {
         QTest::addColumn<QStringList>("row");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("rejected wins over validated") << QStringList{"Rejeitado=true", "Validado=1", "Agenda=0"} << "rejected";
-        QTest::newRow("validated with blanks") << QStringList{"Validado=  TRUE  ", "Agenda=0"} << "registered";
-        QTest::newRow("no flags, empty agenda") << QStringList{"Marcado=0", "Validado=0", "Rejeitado=0", "Agenda="} << "draft";
-        QTest::newRow("no fields at all") << QStringList{} << "draft";
-        QTest::newRow("non-numeric agenda") << QStringList{"Agenda=abc"} << "draft";
-        QTest::newRow("marked, agenda 0") << QStringList{"Marcado=true", "Agenda=0"} << "required";
-        QTest::newRow("no flags, agenda 1520") << QStringList{"Marcado=0", "Agenda=1520"} << "registered";
-        QTest::newRow("marked, agenda 1") << QStringList{"Marcado=1", "Agenda=1"} << "registered";
-        QTest::newRow("negative agenda") << QStringList{"Agenda=-3"} << "required";
-        QTest::newRow("flag yes is not set") << QStringList{"Validado=yes", "Agenda=0"} << "draft";
-        QTest::newRow("rejected beats agenda") << QStringList{"Rejeitado=1", "Agenda=1520"} << "rejected";
+        QTest::addColumn<RequestState>("expected");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("rejected wins over validated") << QStringList{"Rejeitado=true", "Validado=1", "Agenda=0"} << RequestState::rejected << "Rejected";
+        QTest::newRow("validated with blanks") << QStringList{"Validado=  TRUE  ", "Agenda=0"} << RequestState::registered << "Registered";
+        QTest::newRow("no flags, empty agenda") << QStringList{"Marcado=0", "Validado=0", "Rejeitado=0", "Agenda="} << RequestState::draft << "Draft";
+        QTest::newRow("no fields at all") << QStringList{} << RequestState::draft << "Draft";
+        QTest::newRow("non-numeric agenda") << QStringList{"Agenda=abc"} << RequestState::draft << "Draft";
+        QTest::newRow("marked, agenda 0") << QStringList{"Marcado=true", "Agenda=0"} << RequestState::required << "Requested";
+        QTest::newRow("no flags, agenda 1520") << QStringList{"Marcado=0", "Agenda=1520"} << RequestState::registered << "Registered";
+        QTest::newRow("marked, agenda 1") << QStringList{"Marcado=1", "Agenda=1"} << RequestState::registered << "Registered";
+        QTest::newRow("negative agenda") << QStringList{"Agenda=-3"} << RequestState::required << "Requested";
+        QTest::newRow("flag yes is not set") << QStringList{"Validado=yes", "Agenda=0"} << RequestState::draft << "Draft";
+        QTest::newRow("rejected beats agenda") << QStringList{"Rejeitado=1", "Agenda=1520"} << RequestState::rejected << "Rejected";
     }
     void requestState()
     {
         QFETCH(QStringList, row);
-        QFETCH(QString, expected);
+        QFETCH(RequestState, expected);
+        QFETCH(QString, label);
         QCOMPARE(::requestState(rowOf(row)), expected);
-        // Every state has its label in the client texts.
-        QVERIFY(!ClientTexts(QStringLiteral("GB"))[expected].isEmpty());
+        // Each state is labelled by the client text of its own name.
+        QCOMPARE(ClientTexts(QStringLiteral("GB"))[textOf(expected)], label);
     }
 };
 

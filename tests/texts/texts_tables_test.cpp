@@ -1,5 +1,10 @@
 #include "core/client_settings_texts.h"
 #include "core/login_texts.h"
+#include "finance/finance_texts.h"
+#include "help/help_texts.h"
+#include "partner/partner_dashboard_texts.h"
+#include "partner/role_texts.h"
+#include "profile/entity_profile_texts.h"
 #include "texts/client_texts.h"
 #include "texts/languages.h"
 #include "texts/partner_texts.h"
@@ -7,29 +12,126 @@
 #include "texts/status_texts.h"
 #include "texts_check.h"
 
+#include <QRegularExpression>
 #include <QSet>
+#include <utility>
 #include <QTest>
+
+// A text is looked up only by a key of the table's own enum: a row number, a string or a
+// key of another table does not compile.
+template <typename Texts, typename Arg>
+concept LooksUp = requires(const Texts& t, Arg a) { t[a]; };
+static_assert(LooksUp<ClientTexts, ClientText> && LooksUp<LoginTexts, LoginText>);
+static_assert(!LooksUp<ClientTexts, int> && !LooksUp<LoginTexts, int> && !LooksUp<ClientSettingsTexts, std::size_t>);
+static_assert(!LooksUp<ClientTexts, const char16_t*> && !LooksUp<ClientTexts, QString> && !LooksUp<ClientTexts, QStringView>);
+static_assert(!LooksUp<ClientTexts, PartnerText> && !LooksUp<FinanceTexts, ClientText>);
 
 class TextsTablesTest : public QObject {
     Q_OBJECT
 
 private:
+    static std::size_t frenchColumn() { return static_cast<std::size_t>(texts::columnOfCode(QStringLiteral("FR"))); }
+
+    // In French a colon, question mark, exclamation mark or semicolon follows a no-break
+    // space (U+00A0, or the narrow U+202F), never an ordinary space or the word itself.
+    static QStringList frenchPunctuation(const QString& text, const QString& where)
+    {
+        QStringList out;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c != u':' && c != u'?' && c != u'!' && c != u';')
+                continue;
+            const QChar before = i > 0 ? text.at(i - 1) : QChar();
+            if (before != QChar(0x00A0) && before != QChar(0x202F) && !before.isNull() && before != u'\n')
+                out << QStringLiteral("%1: '%2' without a no-break space in \"%3\"").arg(where, c, text);
+        }
+        return out;
+    }
+
+    // Words the translation review ruled out: French and Catalan count transports, not
+    // "frets" or "ports" (the consignment note stays "carta de port"); the Spanish,
+    // Galician and Catalan carrier (transportista) is masculine.
+    static QStringList wordingProblems(const QString& lang, const QString& text, const QString& where)
+    {
+        static const QList<std::pair<QString, QRegularExpression>> ruledOut{
+            {QStringLiteral("FR"), QRegularExpression(QStringLiteral("\\bfrets?\\b"), QRegularExpression::CaseInsensitiveOption)},
+            {QStringLiteral("CA"), QRegularExpression(QStringLiteral("(?<!carta de )\\bports?\\b"), QRegularExpression::CaseInsensitiveOption)},
+            {QStringLiteral("CA"), QRegularExpression(QStringLiteral("\\b(la|per la) transportista\\b"))},
+            {QStringLiteral("ES"), QRegularExpression(QStringLiteral("\\bla transportista\\b"))},
+            {QStringLiteral("GL"), QRegularExpression(QStringLiteral("(\\bá|\\ba|\\bpola) transportista\\b"))},
+        };
+        QStringList out;
+        for (const auto& [language, re] : ruledOut)
+            if (language == lang && re.match(text).hasMatch())
+                out << QStringLiteral("%1: \"%2\" in \"%3\"").arg(where, re.match(text).captured(), text);
+        return out;
+    }
+
+    template <typename Texts>
+    static QStringList problemsOf(const char* tableName)
+    {
+        using Key = typename Texts::Key;
+        const auto& table = Texts::table();
+        const QString name = QLatin1String(tableName);
+        QStringList out;
+        if (!table.keysInOrder())
+            out << name + QStringLiteral(": keys out of order");
+        QSet<QString> names;
+        for (const auto& k : table.keys) {
+            if (names.contains(QLatin1String(k.name)))
+                out << name + QStringLiteral(": key %1 twice").arg(QLatin1String(k.name));
+            names.insert(QLatin1String(k.name));
+            if (Texts::keyOf(QLatin1String(k.name)) != k.key)
+                out << name + QStringLiteral(": key %1 not found by its name").arg(QLatin1String(k.name));
+        }
+        for (std::size_t col = 0; col < texts::languageCount; ++col) {
+            const QString lang = QLatin1String(texts::tableKeys[col]);
+            for (std::size_t row = 0; row < Texts::rows; ++row) {
+                const Key key = static_cast<Key>(row);
+                const QString text = table.at(static_cast<int>(col), key);
+                const QString where = QStringLiteral("%1 %2 %3").arg(name, lang, Texts::nameOf(key));
+                if (text.trimmed().isEmpty())
+                    out << where + QStringLiteral(": empty");
+                if (!texts_check::placeholders(text).contains(texts_check::placeholders(table.at(0, key))))
+                    out << where + QStringLiteral(": missing placeholder");
+                if (Texts(lang)[key] != text)
+                    out << where + QStringLiteral(": lookup reads another column");
+                if (col == frenchColumn())
+                    out << frenchPunctuation(text, where);
+                out << wordingProblems(lang, text, where);
+            }
+        }
+        const int us = Texts::fold == texts::Fold::Yes ? texts::columnOfCode(QStringLiteral("GB")) : 0;
+        for (std::size_t row = 0; row < Texts::rows; ++row) {
+            const Key key = static_cast<Key>(row);
+            if (Texts(QStringLiteral("en-US"))[key] != table.at(us, key) || Texts(QStringLiteral("BR"))[key] != table.at(0, key)
+                || Texts(QStringLiteral("xx"))[key] != table.at(0, key) || Texts(QString())[key] != table.at(0, key))
+                out << name + QStringLiteral(" %1: US, BR or an unknown language read the wrong column").arg(Texts::nameOf(key));
+        }
+        return out;
+    }
+
+    // The text of the row named `key` in `language`, or a marker when the name is not a key.
+    template <typename Texts>
+    static QString lookup(const QString& language, const QString& key)
+    {
+        const auto k = Texts::keyOf(key);
+        return k ? Texts(language)[*k] : QStringLiteral("<no key %1>").arg(key);
+    }
     static QString lookup(const QString& table, const QString& language, const QString& key)
     {
-        bool isRow = false;
-        const int row = key.toInt(&isRow);
         if (table == QLatin1String("request"))
-            return RequestTexts(language)[key];
+            return lookup<RequestTexts>(language, key);
         if (table == QLatin1String("client"))
-            return ClientTexts(language)[key];
+            return lookup<ClientTexts>(language, key);
         if (table == QLatin1String("partner"))
-            return PartnerTexts(language)[key];
+            return lookup<PartnerTexts>(language, key);
         if (table == QLatin1String("status"))
-            return StatusTexts(language)[key];
-        if (table == QLatin1String("login") && isRow)
-            return LoginTexts(language)[row];
-        if (table == QLatin1String("settings") && isRow)
-            return ClientSettingsTexts(language)[row];
+            return lookup<StatusTexts>(language, key);
+        if (table == QLatin1String("login"))
+            return lookup<LoginTexts>(language, key);
+        if (table == QLatin1String("settings"))
+            return lookup<ClientSettingsTexts>(language, key);
         return QStringLiteral("<no such table>");
     }
 
@@ -44,14 +146,14 @@ private slots:
         QTest::newRow("request en-US") << "request" << "en-US" << "title" << "New request";
         QTest::newRow("client en-US") << "client" << "en-US" << "home" << "Home";
         QTest::newRow("status en-US") << "status" << "en-US" << "pending" << "Pending";
-        QTest::newRow("login en-US") << "login" << "en-US" << "6" << "Sign in";
-        QTest::newRow("settings en-US") << "settings" << "en_US" << "1" << "Language";
+        QTest::newRow("login en-US") << "login" << "en-US" << "signIn" << "Sign in";
+        QTest::newRow("settings en-US") << "settings" << "en_US" << "language" << "Language";
         QTest::newRow("partner en-US") << "partner" << "en-US" << "arrival" << "Data de descarga";
         // BR: PT everywhere.
         QTest::newRow("request BR") << "request" << "BR" << "title" << "Novo pedido";
         QTest::newRow("partner BR") << "partner" << "BR" << "country" << "País";
         QTest::newRow("status BR") << "status" << "BR" << "completed" << "Finalizado";
-        QTest::newRow("login BR") << "login" << "BR" << "3" << "Senha";
+        QTest::newRow("login BR") << "login" << "BR" << "password" << "Senha";
         // Empty and unknown texts: PT.
         QTest::newRow("client empty") << "client" << "" << "logout" << "Sair";
         QTest::newRow("client unknown") << "client" << "xx-YY" << "logout" << "Sair";
@@ -64,15 +166,13 @@ private slots:
         QTest::newRow("status EK") << "status" << "EK" << "pending" << "Zain";
         QTest::newRow("status ca-ES") << "status" << "ca-ES" << "cancelled" << "Anul·lat";
         QTest::newRow("partner nb-NO") << "partner" << "nb-NO" << "country" << "Land";
-        QTest::newRow("settings fi-FI") << "settings" << "fi-FI" << "0" << "Tallenna";
+        QTest::newRow("settings fi-FI") << "settings" << "fi-FI" << "save" << "Tallenna";
         // Rows with the same PT text stay separate rows.
         QTest::newRow("home PT") << "client" << "PT" << "home" << "Início";
         QTest::newRow("start PT") << "client" << "PT" << "start" << "Início";
         QTest::newRow("home GB") << "client" << "GB" << "home" << "Home";
         QTest::newRow("start GB") << "client" << "GB" << "start" << "Start";
-        QTest::newRow("login row 10 GB") << "login" << "en-GB" << "10" << "Enter your user name and password.";
-        QTest::newRow("login out of range") << "login" << "PT" << "11" << "";
-        QTest::newRow("settings negative") << "settings" << "PT" << "-1" << "";
+        QTest::newRow("login row 10 GB") << "login" << "en-GB" << "emptyFields" << "Enter your user name and password.";
     }
     void lookupPicksColumn()
     {
@@ -110,17 +210,17 @@ private slots:
 
     void withIdReplacesPlaceholder()
     {
-        QCOMPARE(RequestTexts(QStringLiteral("PT")).withId(u"saved", QStringLiteral("17")),
+        QCOMPARE(RequestTexts(QStringLiteral("PT")).withId(RequestText::saved, QStringLiteral("17")),
                  QStringLiteral("Rascunho #17 guardado."));
-        QCOMPARE(RequestTexts(QStringLiteral("en-GB")).withId(u"saved", QStringLiteral("17")),
+        QCOMPARE(RequestTexts(QStringLiteral("en-GB")).withId(RequestText::saved, QStringLiteral("17")),
                  QStringLiteral("Draft #17 saved."));
-        QCOMPARE(RequestTexts(QStringLiteral("en-GB")).withId(u"required", QStringLiteral("9")),
+        QCOMPARE(RequestTexts(QStringLiteral("en-GB")).withId(RequestText::required, QStringLiteral("9")),
                  QStringLiteral("Request #9 submitted. Awaiting registration by the carrier."));
         // A text without the placeholder comes back unchanged.
-        QCOMPARE(RequestTexts(QStringLiteral("PT")).withId(u"title", QStringLiteral("17")),
+        QCOMPARE(RequestTexts(QStringLiteral("PT")).withId(RequestText::title, QStringLiteral("17")),
                  QStringLiteral("Novo pedido"));
         // Every language keeps the placeholder in the texts that use it.
-        for (const auto& key : {u"saved", u"required"}) {
+        for (const RequestText key : {RequestText::saved, RequestText::required}) {
             for (const char* code : texts::tableKeys) {
                 const QString text = RequestTexts(QLatin1String(code)).withId(key, QStringLiteral("4711"));
                 QVERIFY2(text.contains(QLatin1String("4711")) && !text.contains(QLatin1String("{id}")),
@@ -129,38 +229,32 @@ private slots:
         }
     }
 
-    void tablesAreComplete()
+    // Every text table of the program, in one loop: its rows named in order by distinct
+    // keys, all 15 columns full, the placeholders of each PT text kept, lookup by key
+    // reading the language's own column, US and BR read as the table folds them, and the
+    // French punctuation that takes a no-break space before it.
+    void everyTableIsSound()
     {
         QStringList problems;
-        problems << texts_check::problems(RequestTexts::table(), QStringLiteral("RequestTexts"));
-        problems << texts_check::problems(ClientTexts::table(), QStringLiteral("ClientTexts"));
-        problems << texts_check::problems(PartnerTexts::table(), QStringLiteral("PartnerTexts"));
-        problems << texts_check::problems(StatusTexts::table(), QStringLiteral("StatusTexts"));
-        problems << texts_check::problems(LoginTexts::table(), QStringLiteral("LoginTexts"));
-        problems << texts_check::problems(ClientSettingsTexts::table(), QStringLiteral("ClientSettingsTexts"));
-        for (const texts::Single* single : {&LoginTexts::failedTable(), &LoginTexts::testTable()})
-            for (std::size_t col = 0; col < texts::languageCount; ++col)
-                if (!single->texts[col] || !*single->texts[col])
-                    problems << QStringLiteral("LoginTexts single text %1 empty").arg(QLatin1String(texts::tableKeys[col]));
+        problems << problemsOf<RequestTexts>("RequestTexts") << problemsOf<ClientTexts>("ClientTexts")
+                 << problemsOf<PartnerTexts>("PartnerTexts") << problemsOf<StatusTexts>("StatusTexts")
+                 << problemsOf<LoginTexts>("LoginTexts") << problemsOf<ClientSettingsTexts>("ClientSettingsTexts")
+                 << problemsOf<PartnerDashboardTexts>("PartnerDashboardTexts")
+                 << problemsOf<ConfirmedHistoryRoleTexts>("ConfirmedHistoryRoleTexts")
+                 << problemsOf<FinanceTexts>("FinanceTexts") << problemsOf<EntityProfileTexts>("EntityProfileTexts")
+                 << problemsOf<HelpTexts>("HelpTexts")
+                 << problemsOf<texts::TextTable<HelpStep, texts::Fold::Yes>>("HelpTexts steps");
+        for (const auto& [single, name] : {std::pair{&LoginTexts::failedTable(), "LoginTexts.failed"},
+                                           std::pair{&LoginTexts::testTable(), "LoginTexts.test"}})
+            for (std::size_t col = 0; col < texts::languageCount; ++col) {
+                const QString text = QString::fromUtf8(single->texts[col] ? single->texts[col] : "");
+                const QString where = QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(texts::tableKeys[col]));
+                if (text.trimmed().isEmpty())
+                    problems << where + QStringLiteral(": empty");
+                if (col == frenchColumn())
+                    problems << frenchPunctuation(text, where);
+            }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-    }
-
-    void keysAreDistinct()
-    {
-        auto duplicates = [](const auto& keys) {
-            QSet<QString> seen;
-            QStringList out;
-            for (const char* k : keys)
-                if (!k || seen.contains(QLatin1String(k)))
-                    out << QString::fromLatin1(k ? k : "(null)");
-                else
-                    seen.insert(QLatin1String(k));
-            return out;
-        };
-        QCOMPARE(duplicates(RequestTexts::table().keys), QStringList());
-        QCOMPARE(duplicates(ClientTexts::table().keys), QStringList());
-        QCOMPARE(duplicates(PartnerTexts::table().keys), QStringList());
-        QCOMPARE(duplicates(StatusTexts::table().keys), QStringList());
     }
 
     void locales_data()

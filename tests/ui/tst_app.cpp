@@ -105,7 +105,7 @@ private Q_SLOTS:
         type(app, user, password);
         QTest::mouseClick(find<QPushButton>(app.content(), "login-submit"), Qt::LeftButton);
         if (expected == eligibilityPT)
-            expected = PartnerTexts(QStringLiteral("pt-PT"))[u"eligibility"];
+            expected = PartnerTexts(QStringLiteral("pt-PT"))[PartnerText::eligibility];
         QTRY_COMPARE(message(app), expected);
         QCOMPARE(http->requests.size(), requests);
         QVERIFY(find<QPushButton>(app.content(), "login-submit")->isEnabled());

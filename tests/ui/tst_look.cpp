@@ -322,14 +322,14 @@ private Q_SLOTS:
         stack.resize(600, 700);
         stack.show();
         const ClientTexts texts(QStringLiteral("PT"));
-        for (const auto& [name, text] : {std::pair{"title-menu", texts[u"main"]},
-                                         std::pair{"partner-settings-button", texts[u"settings"]}}) {
+        for (const auto& [name, text] : {std::pair{"title-menu", texts[ClientText::main]},
+                                         std::pair{"partner-settings-button", texts[ClientText::settings]}}) {
             auto* button = shell->findChild<QToolButton*>(QString::fromLatin1(name));
             QCOMPARE(button->toolTip(), text);
             QCOMPARE(button->accessibleName(), text);
         }
         Login login({}, false, QStringLiteral("pt-PT"));
-        QCOMPARE(login.findChild<QToolButton*>(QStringLiteral("login-settings"))->accessibleName(), texts[u"settings"]);
+        QCOMPARE(login.findChild<QToolButton*>(QStringLiteral("login-settings"))->accessibleName(), texts[ClientText::settings]);
     }
 
     void loginButtonsHeightsAndDisabledLook()
