@@ -12,23 +12,10 @@ office=""
 cleanup() { [ -n "$office" ] && kill "$office" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/backoffice.sh"
 
 [ -f "$driver" ] || fail "no test driver at $driver"
-"$build/fretora-backoffice" --port 0 --quiet --state-dir "$work/office" >"$work/office.log" 2>&1 &
-office=$!
-# Waits for the back office's "ready" line (a minute at most on a busy machine).
-for _ in $(seq 1 1200); do
-  grep -q '^ready' "$work/office.log" && break
-  kill -0 "$office" 2>/dev/null || break
-  sleep 0.05
-done
-grep -q '^ready' "$work/office.log" || fail "back office did not start: $(cat "$work/office.log")"
-value() { sed -n "s/^$1 //p" "$work/office.log" | head -n1; }
-
-export QT_QPA_PLATFORM=offscreen
-export FRETORA_PRODUCTION_ENDPOINT="$(value endpoint)"
-export FRETORA_TEST_ENDPOINT="$(value test-endpoint)"
-export FRETORA_SETTINGS_DIR="$work/settings"
+start_backoffice "$build"
 
 # Signs in through the login page; the driver closes the window once the shell shows.
 timeout 120 env FRETORA_DRIVE="signin:silva:demo7" LD_PRELOAD="$driver" "$build/fretora" >"$work/run.log" 2>&1

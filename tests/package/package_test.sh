@@ -15,6 +15,7 @@ office=""
 cleanup() { [ -n "$office" ] && kill "$office" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../support/backoffice.sh"
 cpack="${CPACK:-cpack}"
 for tool in "$cpack" dpkg-deb desktop-file-validate appstreamcli lintian strings; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
@@ -84,19 +85,7 @@ grep -qxF "$version" "$work/app.strings" || fail "app.so does not carry the vers
 
 # The unpacked program, started through its launcher as a user would, against the demo
 # back office: it finds data/app.so in its own folder and signs in.
-"$build/fretora-backoffice" --port 0 --quiet --state-dir "$work/office" >"$work/office.log" 2>&1 &
-office=$!
-for _ in $(seq 1 1200); do
-  grep -q '^ready' "$work/office.log" && break
-  kill -0 "$office" 2>/dev/null || break
-  sleep 0.05
-done
-grep -q '^ready' "$work/office.log" || fail "back office did not start: $(cat "$work/office.log")"
-value() { sed -n "s/^$1 //p" "$work/office.log" | head -n1; }
-export QT_QPA_PLATFORM=offscreen
-export FRETORA_PRODUCTION_ENDPOINT="$(value endpoint)"
-export FRETORA_TEST_ENDPOINT="$(value test-endpoint)"
-export FRETORA_SETTINGS_DIR="$work/settings"
+start_backoffice "$build"
 FRETORA_DRIVE="signin:silva:demo7" LD_PRELOAD="$driver" timeout 120 "$root/usr/bin/fretora" >"$work/run.log" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "the unpacked fretora exited $code: $(cat "$work/run.log")"
