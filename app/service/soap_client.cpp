@@ -771,7 +771,7 @@ Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
 
     // One walk in document order fills one store for all the records. Element names
     // repeat on every record, and records usually list their fields in the same order,
-    // so the name at the same position of the previous record is tried before the
+    // so the name last seen at the same position of a record is tried before the
     // builder's name index.
     RowStoreBuilder builder;
     const quint32 keyName = builder.name(k);
@@ -779,7 +779,7 @@ Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
         const char* raw; // the name as written, prefix included
         quint32 index;
     };
-    std::vector<Seen> previous, current;
+    std::vector<Seen> seen; // by position in a record
     std::string scratch;
 
     pugi::xml_node node = root.first_child();
@@ -792,7 +792,7 @@ Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
         scratch.clear();
         appendInnerText(node, scratch);
         builder.setText(keyName, scratch);
-        current.clear();
+        size_t position = 0;
         bool nested = false; // a sibling with children, below which records may stand
         pugi::xml_node last = node;
         pugi::xml_node s = node.next_sibling();
@@ -803,15 +803,21 @@ Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
                     break;
                 continue;
             }
-            const size_t position = current.size();
-            const quint32 index = position < previous.size() && sameName(previous[position].raw, raw)
-                                      ? previous[position].index
-                                      : builder.name(localName(raw));
+            quint32 index;
+            if (position < seen.size() && sameName(seen[position].raw, raw)) {
+                index = seen[position].index;
+            } else {
+                index = builder.name(localName(raw));
+                if (position < seen.size())
+                    seen[position] = {raw, index};
+                else
+                    seen.push_back({raw, index});
+            }
             if (index == keyName)
                 break; // the next record, or an element of the key's name that starts none
             const pugi::xml_node child = s.first_child();
             if (!child) { // the usual field: its text, if any, is its own value
-                current.push_back({raw, index});
+                ++position;
                 builder.setText(index, s.value());
                 continue;
             }
@@ -819,12 +825,11 @@ Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
                 nested = true;
                 continue;
             }
-            current.push_back({raw, index});
+            ++position;
             scratch.clear();
             appendInnerText(s, scratch);
             builder.setText(index, scratch);
         }
-        previous.swap(current);
         // Go on at the element that ended the record, or after the last sibling, unless
         // a sibling has children to look into.
         if (nested)
