@@ -1,5 +1,7 @@
 #include "base/ordered_map.h"
 
+#include "base/utf8.h"
+
 #include <cstring>
 #include <unordered_map>
 
@@ -77,32 +79,6 @@ QStringList OrderedMap::values() const
 namespace {
 bool asciiBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The code point that starts at p (fewer than 4 bytes may remain); 0 when the bytes
-// are not a sequence this cares about.
-char32_t decodeAt(const unsigned char* p, size_t available, size_t* length)
-{
-    const unsigned char c = p[0];
-    int extra;
-    char32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-        extra = 1;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        extra = 2;
-        cp = c & 0x0F;
-    } else {
-        return 0; // ASCII is handled by the caller; no space lies above U+FFFF
-    }
-    if (available <= static_cast<size_t>(extra))
-        return 0;
-    for (int i = 1; i <= extra; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    *length = static_cast<size_t>(extra) + 1;
-    return cp;
-}
 } // namespace
 
 std::string_view trimmedUtf8(std::string_view utf8)
@@ -121,8 +97,8 @@ std::string_view trimmedUtf8(std::string_view utf8)
             continue;
         }
         size_t len = 0;
-        const char32_t cp = decodeAt(p + b, e - b, &len);
-        if (!cp || !QChar::isSpace(cp))
+        const char32_t cp = utf8::decode(p + b, e - b, &len);
+        if (cp == utf8::invalid || !QChar::isSpace(cp))
             break;
         b += len;
     }
@@ -137,8 +113,8 @@ std::string_view trimmedUtf8(std::string_view utf8)
         while (start > b && start + 3 >= e && (p[start] & 0xC0) == 0x80)
             --start;
         size_t len = 0;
-        const char32_t cp = decodeAt(p + start, e - start, &len);
-        if (!cp || start + len != e || !QChar::isSpace(cp))
+        const char32_t cp = utf8::decode(p + start, e - start, &len);
+        if (cp == utf8::invalid || start + len != e || !QChar::isSpace(cp))
             break;
         e = start;
     }

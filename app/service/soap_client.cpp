@@ -4,6 +4,7 @@
 #include "base/clock.h"
 #include "base/program_config.h"
 #include "base/errors.h"
+#include "base/utf8.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -233,31 +234,11 @@ bool validXmlText(const QByteArray& bytes)
             ++p;
             continue;
         }
-        int extra;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
+        std::size_t length = 0;
+        const char32_t cp = utf8::decode(p, static_cast<std::size_t>(end - p), &length);
+        if (cp == utf8::invalid || cp == 0xFFFE || cp == 0xFFFF)
             return false;
-        }
-        if (end - p <= extra)
-            return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp >= 0xFFFE)) ||
-            (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        p += extra + 1;
+        p += length;
     }
     return true;
 }
