@@ -169,6 +169,11 @@ Money financialMoney(QStringView text)
     return money::parse(text).value();
 }
 
+Money financialMoney(const QString& text)
+{
+    return financialMoney(QStringView(text));
+}
+
 Money financialMoney(const std::optional<QString>& text)
 {
     return text ? financialMoney(QStringView(*text)) : Money(0);

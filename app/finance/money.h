@@ -25,6 +25,7 @@ private:
 // The money value of an amount text of the service ("1.234,56", "1 234,5", "125.0000",
 // "-0,05", "+7"; empty or absent is zero). Throws MoneyFormatError.
 Money financialMoney(QStringView text);
+Money financialMoney(const QString& text);
 Money financialMoney(const std::optional<QString>& text);
 
 // The subtotal text of a money value: four decimals, a point as decimal mark, "-" in
