@@ -12,12 +12,23 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <vector>
 
 namespace {
+// Freed memory stays with the process while the benchmark runs, as in a program that has
+// run for a while (as bench_rows does); FRETORA_BENCH_FRESH_MEMORY=1 keeps the defaults.
+const bool keptMemory = [] {
+    if (qEnvironmentVariableIntValue("FRETORA_BENCH_FRESH_MEMORY"))
+        return false;
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    return true;
+}();
+
 // An amount text in one of the forms the service writes.
 QByteArray amount(int i)
 {
@@ -83,7 +94,7 @@ qint64 exactRunning(const std::vector<money::Parsed>& amounts)
     for (size_t i = 0; i + 1 < amounts.size(); i += 2) {
         total.add(amounts[i]);
         total.subtract(amounts[i + 1]);
-        check ^= total.isBig() ? 0 : static_cast<qint64>(total.value());
+        check ^= total.small().value_or(0);
     }
     return check;
 }
@@ -136,12 +147,21 @@ void BM_Int64RunningParsed(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Milliseconds of this thread's CPU time for one run of f: on a machine shared with other
+// work, wall time measures the neighbours.
+double threadMillis()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 template <typename F>
 double millis(F&& f)
 {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = threadMillis();
     f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return threadMillis() - t0;
 }
 
 double median(std::vector<double> v)
@@ -153,7 +173,7 @@ double median(std::vector<double> v)
 // Medians of alternating runs, so that a machine shared with other work slows both sides alike.
 void summary()
 {
-    std::printf("\nSummary (medians of alternating runs)\n");
+    std::printf("\nSummary (thread CPU time, medians of alternating runs%s)\n", keptMemory ? "" : ", fresh memory");
     std::map<int, double> rowsPerRow, cellsPerRow;
     for (const auto& [n, turns] : std::vector<std::pair<int, int>>{{1000, 41}, {10000, 15}, {100000, 7}}) {
         const Rows& rows = cachedRows(n);
