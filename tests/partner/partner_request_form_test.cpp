@@ -529,7 +529,7 @@ private slots:
         make({}, true, 1000);
         QTRY_VERIFY(!form->state().loading);
         stack->resize(width, 1400);
-        QTest::qWait(10);
+        QTRY_COMPARE(form->width(), width);
         // Choices carry their name on the combo box, inside the field with its label.
         auto top = [&](const QString& n) {
             QWidget* w = find<QWidget>(n);
@@ -537,10 +537,10 @@ private slots:
                 w = w->parentWidget();
             return w->mapTo(form, QPoint(0, 0));
         };
-        QCOMPARE(top("request-origin-panel").y() == top("request-destination-panel").y(), placesSideBySide);
-        QCOMPARE(top("request-quantity").y() == top("request-guide").y(), placesSideBySide);
-        QCOMPARE(top("request-origin-country").y() == top("request-origin-state").y(), fieldsPaired);
-        QCOMPARE(top("request-origin-city").y() == top("request-origin-address").y(), fieldsPaired);
+        QTRY_COMPARE(top("request-origin-panel").y() == top("request-destination-panel").y(), placesSideBySide);
+        QTRY_COMPARE(top("request-quantity").y() == top("request-guide").y(), placesSideBySide);
+        QTRY_COMPARE(top("request-origin-country").y() == top("request-origin-state").y(), fieldsPaired);
+        QTRY_COMPARE(top("request-origin-city").y() == top("request-origin-address").y(), fieldsPaired);
         QVERIFY(find<QWidget>("request-origin-panel")->width() <= form->width());
     }
 
