@@ -322,6 +322,19 @@ QList<FinanceDoc> makeDocuments(int index, const QDate& today)
             nd.reference = QStringLiteral("ND %1/1").arg(nd.date.year());
             out.append(nd);
         }
+        if (seq == 20 || seq == 40) {
+            FinanceDoc fee;  // a small charge written "+7", and a rounding credit "-0,05"
+            fee.number = number++;
+            fee.type = QStringLiteral("ND");
+            fee.date = d.addDays(2);
+            fee.due = fee.date;
+            fee.address = ft.address;
+            fee.debit = seq == 20 ? 700 : -5;
+            fee.total = fee.debit;
+            fee.spelling = seq == 20 ? 7 : 2;
+            fee.reference = QStringLiteral("ND %1/%2").arg(fee.date.year()).arg(seq);
+            out.append(fee);
+        }
     }
     std::stable_sort(out.begin(), out.end(), [](const FinanceDoc& a, const FinanceDoc& b) { return a.date < b.date; });
     return out;
@@ -627,11 +640,19 @@ QString amountText(qint64 cents, int style)
     };
     const QString two = QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
     QString text;
-    switch (style % 5) {
+    // One decimal when the second is zero, none when both are: "30,5", "125,0" as "125".
+    const QString shortFraction = frac == 0 ? QString()
+                                  : QLatin1Char(',') + (frac % 10 == 0 ? QString::number(frac / 10) : two);
+    switch (style % 8) {
     case 0: text = grouped(QLatin1Char('.')) + QLatin1Char(',') + two; break;
     case 1: text = grouped(QLatin1Char(' ')) + QLatin1Char(',') + two; break;
     case 2: text = whole + QLatin1Char(',') + two; break;
     case 3: text = whole + QLatin1Char('.') + two; break;
+    case 5: text = grouped(QLatin1Char(' ')) + shortFraction; break; // "1 234,5"
+    case 6: text = whole + QLatin1Char('.') + two + QStringLiteral("00"); break; // "125.0000"
+    case 7: // an explicit plus sign: "+7", "+30,5"
+        text = whole + shortFraction;
+        return negative ? QLatin1Char('-') + text : QLatin1Char('+') + text;
     default:
         // Trailing zero dropped: "30,5", "125,0" is written "125".
         text = whole;
