@@ -167,15 +167,16 @@ private slots:
         for (int c = 0; c < 5; ++c)
             headers << grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         QCOMPARE(headers, (QStringList{"Data", "Descrição", "Débito", "Crédito", "Saldo"}));
-        // Dates lose their time; amounts show two decimals in pt_PT; zero is blank.
+        // Dates lose their time; amounts show two decimals and no-break-space groups in
+        // pt_PT; zero is blank.
         QCOMPARE(cell(grid, 1, 0), QStringLiteral("2024-03-05"));
         QCOMPARE(cell(grid, 2, 0), QStringLiteral("2024-03-09"));
-        QCOMPARE(cell(grid, 0, 2), QStringLiteral("1234,56"));
+        QCOMPARE(cell(grid, 0, 2), QStringLiteral("1\u00A0234,56"));
         QCOMPARE(cell(grid, 1, 2), QStringLiteral("125,00"));
         QCOMPARE(cell(grid, 2, 2), QString());
-        QCOMPARE(cell(grid, 4, 3), QStringLiteral("1234,50"));
+        QCOMPARE(cell(grid, 4, 3), QStringLiteral("1\u00A0234,50"));
         // Running balance: 1234,56 + 125 - 30,5 + 7 - 1234,5 = 101,56, carried to the closing row.
-        QCOMPARE(cell(grid, 3, 4), QStringLiteral("1329,06"));
+        QCOMPARE(cell(grid, 3, 4), QStringLiteral("1\u00A0329,06"));
         QCOMPARE(cell(grid, 5, 4), QStringLiteral("101,56"));
         // Four documents counted; the balance rows are not.
         QCOMPARE(find<QLabel>("finance-caption")->text(), QStringLiteral("EUR · 4 movimentos"));
