@@ -263,6 +263,7 @@ QList<FinanceDoc> makeDocuments(int index, const QDate& today)
     int number = 30000 + index * 5000;
     const QDate start = today.addDays(-760);
     int seq = 0;
+    bool roundingDone = false;
     for (QDate d = start; d <= today; d = d.addDays(12), ++seq) {
         const quint32 h = mix(seed, quint32(seq));
         FinanceDoc ft;
@@ -322,16 +323,20 @@ QList<FinanceDoc> makeDocuments(int index, const QDate& today)
             nd.reference = QStringLiteral("ND %1/1").arg(nd.date.year());
             out.append(nd);
         }
-        if (seq == 20 || seq == 40) {
-            FinanceDoc fee;  // a small charge written "+7", and a rounding credit "-0,05"
+        // A small charge written "+7", and, within the last month, a rounding adjustment
+        // written "-0,05".
+        const bool rounding = !roundingDone && d >= today.addDays(-30);
+        if (seq == 20 || rounding) {
+            roundingDone = roundingDone || rounding;
+            FinanceDoc fee;
             fee.number = number++;
             fee.type = QStringLiteral("ND");
-            fee.date = d.addDays(2);
+            fee.date = rounding ? d : d.addDays(2);
             fee.due = fee.date;
             fee.address = ft.address;
-            fee.debit = seq == 20 ? 700 : -5;
+            fee.debit = rounding ? -5 : 700;
             fee.total = fee.debit;
-            fee.spelling = seq == 20 ? 7 : 2;
+            fee.spelling = rounding ? 2 : 7;
             fee.reference = QStringLiteral("ND %1/%2").arg(fee.date.year()).arg(seq);
             out.append(fee);
         }

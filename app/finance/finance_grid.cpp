@@ -147,13 +147,20 @@ protected:
         if (model()) {
             QFont f = font();
             f.setWeight(QFont::DemiBold);
+            f.setPointSizeF(f.pointSizeF() * 0.92);
             p->setFont(f);
             p->setPen(Brand::fieldLabel);
             const QRect area = rect.adjusted(cellPadding, 0, -cellPadding, 0);
             const auto align = Qt::Alignment(model()->headerData(logical, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
             const QString text = model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
-            p->drawText(area, int(align | Qt::AlignVCenter),
-                        QFontMetrics(f).elidedText(text, Qt::ElideRight, area.width()));
+            // A long title takes a second line rather than being cut.
+            const QStringList lines = wrapped(text, f, area.width(), maxLines);
+            const int lineHeight = QFontMetrics(f).lineSpacing();
+            int y = area.top() + (area.height() - int(lines.size()) * lineHeight) / 2;
+            for (const QString& line : lines) {
+                p->drawText(QRect(area.left(), y, area.width(), lineHeight), int(align | Qt::AlignVCenter), line);
+                y += lineHeight;
+            }
         }
         p->restore();
     }
@@ -174,7 +181,7 @@ public:
         verticalHeader()->hide();
         verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         verticalHeader()->setDefaultSectionSize(FinanceGridRules::rowHeight);
-        horizontalHeader()->setStretchLastSection(true);
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -565,6 +572,7 @@ void FinanceGrid::setRows(Rows rows, bool debt, const FinanceTexts& texts)
     auto shared = std::make_shared<const Rows>(std::move(rows));
     m_model->setRows(shared, debt, texts);
     m_actionModel->setRows(shared, texts);
+    m_actions->horizontalHeader()->resizeSection(0, actionWidth);
     applyWidths();
     syncScroll();
 }
