@@ -45,14 +45,14 @@ std::optional<int> documentNumberSign(QStringView text)
 QString financialAmount(QStringView text, const AppFormats& formats)
 {
     const money::Parsed value = money::parse(text);
-    if (!value.isBig) {
+    if (!value.big) {
         const quint64 magnitude =
             value.small < 0 ? 0 - static_cast<quint64>(value.small) : static_cast<quint64>(value.small);
         const quint64 cents = (magnitude + 50) / 100; // halves away from zero
         return cents == 0 ? QString() : formats.cents(cents, value.small < 0);
     }
-    const Money cents = (boost::multiprecision::abs(value.big) + 50) / 100;
-    return cents == 0 ? QString() : formats.cents(cents, value.big < 0);
+    const Money cents = (boost::multiprecision::abs(*value.big) + 50) / 100;
+    return cents == 0 ? QString() : formats.cents(cents, *value.big < 0);
 }
 
 QString financialAmount(QStringView text, const QString& language)

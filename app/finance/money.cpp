@@ -96,36 +96,17 @@ Parsed parse(QStringView text)
         !__builtin_add_overflow(magnitude, part, &magnitude) &&
         magnitude <= quint64(std::numeric_limits<qint64>::max())) {
         const auto value = static_cast<qint64>(magnitude);
-        return {negative ? -value : value, false, {}};
+        return {negative ? -value : value, nullptr};
     }
-    Parsed big;
-    big.isBig = true;
-    big.big = (overflow ? bigWhole(text, comma) : Money(whole)) * 10000 + part;
+    Money big = (overflow ? bigWhole(text, comma) : Money(whole)) * 10000 + part;
     if (negative)
-        big.big = -big.big;
-    return big;
+        big = -big;
+    return {0, std::make_unique<const Money>(std::move(big))};
 }
 
-void Total::add(const Parsed& amount)
+void Total::subtractSlow(const Parsed& amount)
 {
-    if (amount.isBig)
-        addBig(amount.big);
-    else
-        add(amount.small);
-}
-
-void Total::subtract(const Parsed& amount)
-{
-    if (amount.isBig) {
-        addBig(-amount.big);
-        return;
-    }
-    qint64 result = 0;
-    if (!m_isBig && !__builtin_sub_overflow(m_small, amount.small, &result)) {
-        m_small = result;
-        return;
-    }
-    addBig(-Money(amount.small));
+    addBig(amount.big ? Money(-*amount.big) : Money(-Money(amount.small)));
 }
 
 void Total::addBig(const Money& amount)
@@ -167,6 +148,11 @@ QString subtotalText(qint64 value)
 Money financialMoney(QStringView text)
 {
     return money::parse(text).value();
+}
+
+Money financialMoney(const QString& text)
+{
+    return financialMoney(QStringView(text));
 }
 
 Money financialMoney(const std::optional<QString>& text)
