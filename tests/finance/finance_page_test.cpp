@@ -460,6 +460,33 @@ private slots:
         QCOMPARE(page->grid()->model()->rowCount(), 5);
     }
 
+    // By keyboard: Space on a date field opens the picker, Enter on a row of the action
+    // column opens that row's copy.
+    void keyboard()
+    {
+        fx->http->answers = {FakeHttpClient::ok(debtReply()), FakeHttpClient::ok(addressesReply())};
+        open(true);
+        QVERIFY(settled());
+        QLineEdit* start = find<QWidget>("finance-start")->findChild<QLineEdit*>();
+        Modal::setNextAnswer(QDate(2023, 1, 2));
+        QTest::keyClick(start, Qt::Key_Space);
+        QTRY_COMPARE(start->text(), QStringLiteral("2023-01-02"));
+        QCOMPARE(fx->http->requestCount(), 2); // choosing a date does not load
+
+        QTableView* actions = page->grid()->actions();
+        actions->setFocus();
+        actions->setCurrentIndex(actions->model()->index(2, 0));
+        fx->http->answers = {FakeHttpClient::ok(soapReply("<Error>0</Error>"))};
+        QTest::keyClick(actions, Qt::Key_Return);
+        QCOMPARE(fx->http->requestCount(), 3);
+        QVERIFY(requestText(2).contains("<Documento>202</Documento>"));
+        // The opening balance row has no button: Enter there sends nothing.
+        QTRY_COMPARE(page->grid()->actionModel()->action(1), FinanceActionModel::Action::Copy);
+        actions->setCurrentIndex(actions->model()->index(0, 0));
+        QTest::keyClick(actions, Qt::Key_Return);
+        QCOMPARE(fx->http->requestCount(), 3);
+    }
+
     void leavingThePageWhileWaitingChangesNothing()
     {
         fx->http->answers = {FakeHttpClient::ok(debtReply()).held(), FakeHttpClient::ok(addressesReply()).held()};
