@@ -1,6 +1,7 @@
 #include "partner/partner_pages.h"
 
 #include "ui/theme.h"
+#include "finance/finance_page.h"
 #include "finance/finance_texts.h"
 #include "help/help_page.h"
 #include "help/help_texts.h"
@@ -535,7 +536,7 @@ QWidget* PartnerShell::createSection(int section)
         return emptySection(QStringLiteral("partner-history"));
     case 7:
     case 8:
-        return emptySection(QStringLiteral("partner-finance-%1").arg(section));
+        return new FinancePage(m_session, section == 8);
     default:
         return emptySection(QString());
     }
