@@ -14,6 +14,7 @@
 #include "ui/title_bar.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -753,8 +754,6 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     m_area->addWidget(m_cards);
     column->addWidget(m_area, 1);
 
-    setTabOrder(m_number, m_guide);
-    setTabOrder(m_guide, m_search);
     refresh();
 }
 
@@ -867,7 +866,9 @@ QCoro::Task<void> CustomerRequestsPage::cancel(Row row)
     if (m_cancelling.busy() || !isDraft(row))
         co_return;
     const QString language = m_state.language;
-    const auto answer = co_await Modal::ask(cancelQuestion(this, language), [] { return QVariant(true); });
+    const std::function<QVariant()> yes = [] { return QVariant(true); };
+    QDialog* question = cancelQuestion(this, language);
+    const auto answer = co_await Modal::ask(question, yes);
     if (!answer || !answer->toBool())
         co_return;
     // The dialog was open: the page may be gone, or a cancellation began meanwhile.
