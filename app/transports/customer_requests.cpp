@@ -193,7 +193,7 @@ QRect paintChip(QPainter* p, const QRect& area, const QString& label, const QFon
     QFont f = base;
     f.setWeight(QFont::DemiBold);
     const QFontMetrics fm(f);
-    const int w = qMin(area.width(), fm.horizontalAdvance(label) + 20);
+    const int w = qMin(area.width(), fm.horizontalAdvance(label) + 22); // 2: rounding of the advance
     const int h = fm.height() + 8;
     const int x = (align & Qt::AlignRight) ? area.right() - w + 1 : area.left();
     const QRect chip(x, area.top() + (area.height() - h) / 2, w, h);
@@ -204,7 +204,7 @@ QRect paintChip(QPainter* p, const QRect& area, const QString& label, const QFon
     p->drawRoundedRect(chip, h / 2.0, h / 2.0);
     p->setFont(f);
     p->setPen(Brand::primary);
-    p->drawText(chip.adjusted(10, 0, -10, 0), Qt::AlignCenter, fm.elidedText(label, Qt::ElideRight, w - 20));
+    p->drawText(chip.adjusted(9, 0, -9, 0), Qt::AlignCenter, fm.elidedText(label, Qt::ElideRight, w - 18));
     p->restore();
     return chip;
 }
@@ -543,6 +543,15 @@ void CustomerRequestsModel::setContent(Rows rows, bool drafts, const QString& la
     endResetModel();
 }
 
+void CustomerRequestsModel::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {ActionsRole});
+}
+
 int CustomerRequestsModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -729,7 +738,7 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     m_table->verticalHeader()->setDefaultSectionSize(44);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->horizontalHeader()->setHighlightSections(false);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setStretchLastSection(false);
     m_table->installEventFilter(this);
     m_table->setMouseTracking(true);
 
@@ -782,6 +791,8 @@ bool CustomerRequestsPage::eventFilter(QObject* watched, QEvent* event)
         if (wide != m_state.wide) {
             m_state.wide = wide;
             refresh();
+        } else if (wide && m_area->currentWidget() == m_table) {
+            fitColumns();
         }
     } else if ((watched == m_table || watched == m_cards) && event->type() == QEvent::KeyPress) {
         return handleKey(static_cast<QKeyEvent*>(event), [this](RequestAction a) { actOnCurrent(a); });
@@ -841,6 +852,7 @@ QCoro::Task<void> CustomerRequestsPage::load()
         m_state.haystack << row.values().join(QLatin1Char(' ')).toLower();
     m_state.rows = std::move(rows);
     m_state.load = Load::Loaded;
+    ++m_state.loadCount;
 }
 
 QCoro::Task<void> CustomerRequestsPage::continueDraft(Row row)
@@ -968,6 +980,38 @@ QString CustomerRequestsPage::statusLabel(const Row& row) const
     return ClientTexts(m_state.language)[textOf(requestState(row))];
 }
 
+// The columns take what their headings and usual contents need; the two places share
+// the rest, down to a minimum below which the table scrolls sideways.
+void CustomerRequestsPage::fitColumns()
+{
+    using M = CustomerRequestsModel;
+    QHeaderView* header = m_table->horizontalHeader();
+    const QFontMetrics fm(header->font());
+    const int usual[M::ColumnCount] = {80, 0, 0, 140, 96, 140, 128, 84};
+    int fixed = 0;
+    for (int c = 0; c < M::ColumnCount; ++c) {
+        if (c == M::Origin || c == M::Destination)
+            continue;
+        int w = qMax(usual[c], fm.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 28);
+        if (c == M::Status) {
+            // The widest state label of this language fits its chip.
+            QFont chip = m_table->font();
+            chip.setWeight(QFont::DemiBold);
+            const ClientTexts ct(m_state.language);
+            for (RequestState state : {RequestState::draft, RequestState::required, RequestState::registered,
+                                       RequestState::rejected})
+                w = qMax(w, QFontMetrics(chip).horizontalAdvance(ct[textOf(state)]) + 22 + 16 + 4);
+        }
+        header->resizeSection(c, w);
+        fixed += w;
+    }
+    const int minPlace = 170;
+    const int room = m_area->width() - 2 * m_table->frameWidth() - 12 - fixed; // 12: the scroll bar
+    const int place = qMax(minPlace, room / 2);
+    header->resizeSection(M::Origin, place);
+    header->resizeSection(M::Destination, qMax(minPlace, room - place));
+}
+
 void CustomerRequestsPage::refresh()
 {
     const QString& language = m_state.language;
@@ -992,39 +1036,40 @@ void CustomerRequestsPage::refresh()
     m_clear->setText(rt[RequestText::clear]);
     m_searchButton->setText(rt[RequestText::search]);
 
-    // The list area.
+    // The list area. The rows are filtered again only when what they depend on changed.
+    const Shown shown{m_state.loadCount, m_state.load, m_state.drafts, language, m_state.query,
+                      m_number->text(), m_guide->text()};
+    const bool same = m_shown && *m_shown == shown;
+    m_shown = shown;
+    QAbstractItemView* view = m_state.wide ? static_cast<QAbstractItemView*>(m_table) : m_cards;
     QWidget* page = nullptr;
     if (m_state.load == Load::Pending) {
         page = m_busy->parentWidget();
-        m_model->setContent({}, m_state.drafts, language, m_cancelling.busy());
+        if (!same)
+            m_model->setContent({}, m_state.drafts, language, m_cancelling.busy());
     } else if (m_state.load == Load::Failed) {
         m_message->setText(rt[RequestText::readError]);
         page = m_message;
-        m_model->setContent({}, m_state.drafts, language, m_cancelling.busy());
+        if (!same)
+            m_model->setContent({}, m_state.drafts, language, m_cancelling.busy());
     } else {
-        QAbstractItemView* view = m_state.wide ? static_cast<QAbstractItemView*>(m_table) : m_cards;
-        const int current = view->currentIndex().row();
-        Rows rows = shownRows();
-        const bool none = rows.isEmpty();
-        m_model->setContent(std::move(rows), m_state.drafts, language, m_cancelling.busy());
-        if (current >= 0 && current < m_model->rowCount())
-            view->setCurrentIndex(m_model->index(current, 0));
-        if (none) {
+        if (same) {
+            m_model->setBusy(m_cancelling.busy());
+        } else {
+            const int current = view->currentIndex().row();
+            m_model->setContent(shownRows(), m_state.drafts, language, m_cancelling.busy());
+            if (current >= 0 && current < m_model->rowCount())
+                view->setCurrentIndex(m_model->index(current, 0));
+        }
+        if (m_model->rowCount() == 0) {
             m_message->setText(ct[ClientText::empty]);
             page = m_message;
         } else {
             page = view;
         }
     }
-    if (page == m_table) {
-        QHeaderView* header = m_table->horizontalHeader();
-        const QFontMetrics fm(header->font());
-        const int widths[] = {90, 220, 220, 170, 110, 170, 140, 88};
-        for (int c = 0; c < CustomerRequestsModel::ColumnCount; ++c) {
-            const QString heading = m_model->headerData(c, Qt::Horizontal).toString();
-            header->resizeSection(c, qMax(widths[c], fm.horizontalAdvance(heading) + 32));
-        }
-    }
+    if (page == m_table)
+        fitColumns();
     const bool hadFocus = m_area->currentWidget() && m_area->currentWidget()->hasFocus();
     m_area->setCurrentWidget(page);
     if (hadFocus)

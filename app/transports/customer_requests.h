@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class BusyIndicator;
 class QLabel;
@@ -46,6 +47,8 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setContent(Rows rows, bool drafts, const QString& language, bool busy);
+    // Only the busy flag changed: the action buttons repaint, the list stays as it is.
+    void setBusy(bool busy);
     const Row& rowAt(int row) const { return m_rows.at(row); }
     bool drafts() const { return m_drafts; }
     bool busy() const { return m_busy; }
@@ -123,13 +126,24 @@ private:
         Rows rows;            // everything the loader gave, in its order
         QStringList haystack; // per row: its values joined by spaces, lower case
         bool wide = true;
+        quint64 loadCount = 0; // loads applied so far
     };
+    // What the listed rows depend on: when it is unchanged, refresh() keeps the list.
+    struct Shown {
+        quint64 loadCount = 0;
+        Load load = Load::Pending;
+        bool drafts = true;
+        QString language, query, number, guide;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> m_shown;
 
     QCoro::Task<void> load();
     void act(const QModelIndex& index, RequestAction action);
     void actOnCurrent(RequestAction preferred);
     void clearFilters();
     void search();
+    void fitColumns();
     void refresh();
 
     Inputs m_in;

@@ -10,7 +10,7 @@
 //   FRETORA_DRIVE=screenshots:<user>:<password>:<folder>
 //       also saves login.png and settings.png (the login page's settings) before
 //       signing in, and shell-wide.png (1280 x 720) and shell-narrow.png (820 x 720)
-//       after; prints "saved <name>" for each
+//       after, then the drafts and the confirmed requests; prints "saved <name>" for each
 //
 // Every step waits for what it needs (up to a minute on a busy machine); when a wait
 // runs out it prints "drive: gave up waiting for <what>" and ends the program with 2.
@@ -205,7 +205,24 @@ private:
         shot(QStringLiteral("shell-wide.png"));
         resizeTo(QSize(820, 720), QStringLiteral("the shell at 820 x 720"), [this] {
             shot(QStringLiteral("shell-narrow.png"));
-            window()->close();
+            atRequests();
+        });
+    }
+
+    // The drafts (section 3) and the confirmed requests (section 10), wide.
+    void atRequests()
+    {
+        resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720"), [this] {
+            QTest::mouseClick(shown<QAbstractButton>("partner-menu-3"), Qt::LeftButton);
+            waitFor(QStringLiteral("the drafts"), [this] { return shown("requests-table") != nullptr; }, [this] {
+                shot(QStringLiteral("requests-drafts.png"));
+                QTest::mouseClick(shown<QAbstractButton>("partner-menu-10"), Qt::LeftButton);
+                waitFor(QStringLiteral("the confirmed requests"), [this] { return shown("requests-number") != nullptr; },
+                        [this] {
+                            shot(QStringLiteral("requests-confirmed.png"));
+                            window()->close();
+                        }, true);
+            }, true);
         });
     }
 
