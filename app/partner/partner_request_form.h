@@ -21,8 +21,8 @@ class QScrollArea;
 class QStackedLayout;
 class BusyIndicator;
 class TextField;
-class ChoiceField;
-class PlacePanel;
+class RequestChoiceField;
+class RequestPlacePanel;
 
 // The form with which a partner asks for a freight: origin and destination, dates,
 // cargo, quantity, number of freights, transport document, amount payable and notes;
@@ -89,6 +89,7 @@ private:
     QHash<FormField, QString> m_errors;
     bool m_wide = true;
     bool m_refreshing = false;
+    QString m_confirmText;
 
     QStackedLayout* m_pages = nullptr;
     BusyIndicator* m_busy = nullptr;
@@ -98,10 +99,10 @@ private:
     QScrollArea* m_scroll = nullptr;
     QLabel* m_rejection = nullptr;
     QBoxLayout* m_places = nullptr;
-    PlacePanel* m_origin = nullptr;
-    PlacePanel* m_destination = nullptr;
+    RequestPlacePanel* m_origin = nullptr;
+    RequestPlacePanel* m_destination = nullptr;
     QLabel* m_transportTitle = nullptr;
-    ChoiceField* m_cargo = nullptr;
+    RequestChoiceField* m_cargo = nullptr;
     QGridLayout* m_transportRow = nullptr;
     TextField* m_quantity = nullptr;
     TextField* m_freights = nullptr;
