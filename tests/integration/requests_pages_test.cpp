@@ -6,6 +6,7 @@
 
 #include "base/program_config.h"
 #include "partner/partner_pages.h"
+#include "partner/partner_request_form.h"
 #include "partner/partner_search_pages.h"
 #include "service/api_endpoint.h"
 #include "service/client_service.h"
@@ -16,6 +17,7 @@
 #include "ui/modal.h"
 #include "ui/page_stack.h"
 #include "ui/snackbar.h"
+#include "ui/title_bar.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -103,6 +105,8 @@ private Q_SLOTS:
         press(drafts, rowOf(drafts, sent), Qt::Key_Return);
         QWidget* form = stack.top();
         QVERIFY(form != shell);
+        QCOMPARE(form->findChild<TitleBar*>()->title(), QStringLiteral("Continue #") + sent);
+        QVERIFY(!form->findChild<PartnerRequestForm*>()->readonly());
         auto* confirm = form->findChild<QAbstractButton*>(QStringLiteral("request-confirm"));
         QVERIFY(confirm);
         QTRY_VERIFY_WITH_TIMEOUT(confirm->isVisible() && confirm->isEnabled(), 10000);
@@ -115,6 +119,13 @@ private Q_SLOTS:
         shell->open(10);
         QCOMPARE(shell->content()->findChild<CustomerRequestsPage*>(), drafts);
         QCOMPARE(statusOf(drafts, sent), QStringLiteral("Requested"));
+        press(drafts, rowOf(drafts, sent), Qt::Key_Return); // opened read-only
+        QWidget* view = stack.top();
+        QVERIFY(view != shell);
+        QCOMPARE(view->findChild<TitleBar*>()->title(), QStringLiteral("#") + sent);
+        QVERIFY(view->findChild<PartnerRequestForm*>()->readonly());
+        stack.close(view);
+        QCOMPARE(stack.top(), static_cast<QWidget*>(shell));
 
         // A draft cancelled leaves the list, and the service no longer has it.
         shell->open(3);
