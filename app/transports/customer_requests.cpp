@@ -30,6 +30,7 @@
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -987,7 +988,9 @@ void CustomerRequestsPage::fitColumns()
     using M = CustomerRequestsModel;
     QHeaderView* header = m_table->horizontalHeader();
     const QFontMetrics fm(header->font());
-    const int usual[M::ColumnCount] = {80, 0, 0, 140, 96, 140, 128, 84};
+    // The actions: two buttons for drafts, one otherwise, and the cell's margins.
+    const int actions = (m_state.drafts ? 2 * actionSide + actionGap : actionSide) + 20;
+    const int usual[M::ColumnCount] = {64, 0, 0, 140, 96, 140, 128, actions};
     int fixed = 0;
     for (int c = 0; c < M::ColumnCount; ++c) {
         if (c == M::Origin || c == M::Destination)
@@ -1006,7 +1009,7 @@ void CustomerRequestsPage::fitColumns()
         fixed += w;
     }
     const int minPlace = 170;
-    const int room = m_area->width() - 2 * m_table->frameWidth() - 12 - fixed; // 12: the scroll bar
+    const int room = m_area->width() - 2 * m_table->frameWidth() - m_table->verticalScrollBar()->sizeHint().width() - fixed;
     const int place = qMax(minPlace, room / 2);
     header->resizeSection(M::Origin, place);
     header->resizeSection(M::Destination, qMax(minPlace, room - place));
