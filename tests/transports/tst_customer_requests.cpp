@@ -427,6 +427,23 @@ private slots:
         QCOMPARE(shown().first(), QStringLiteral("#502=Requested"));
     }
 
+    // A cancellation that ends after the page closed shows nothing and loads nothing.
+    void cancelEndsAfterThePageClosed()
+    {
+        http().answers << FakeHttpClient::ok(requestsReply(sample()))
+                       << FakeHttpClient::ok(soapReply("<Pedido>501</Pedido>")).held();
+        show(true);
+        loaded();
+        Modal::setNextAnswer(true);
+        press(0, Qt::Key_Delete);
+        QTRY_COMPARE(http().heldCount(), 1);
+        stack.reset();
+        page = nullptr;
+        http().release();
+        QTest::qWait(20);
+        QCOMPARE(http().requestCount(), 2);
+    }
+
     // A new language reloads in that language; the filters stay.
     void languageChangeReloads()
     {
