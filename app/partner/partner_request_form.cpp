@@ -150,7 +150,7 @@ public:
         m_combo = new QComboBox(this);
         m_combo->setObjectName(name);
         m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        m_combo->setMinimumContentsLength(6);
+        m_combo->setMinimumContentsLength(4);
         m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_label->setBuddy(m_combo);
         m_error = errorLabel(this);
@@ -160,6 +160,7 @@ public:
     }
 
     QComboBox* combo() const { return m_combo; }
+    int labelHeight() const { return m_label->sizeHint().height(); }
     void setLabel(const QString& text)
     {
         m_label->setText(text);
@@ -295,6 +296,10 @@ private:
         }
         m_grid->setColumnStretch(0, 1);
         m_grid->setColumnStretch(1, pair ? 1 : 0);
+        // Beside a choice, the address field's outline starts level with the choice's box
+        // (its own label sits on the outline).
+        const int level = city->labelHeight() + 4 - QFontMetrics(address->font()).height() / 2;
+        address->setContentsMargins(0, pair ? qMax(0, level) : 0, 0, 0);
     }
 
     PlaceKind m_kind;
@@ -433,7 +438,8 @@ void PartnerRequestForm::build()
     column->addWidget(m_message);
 
     m_buttons = new QWidget(content);
-    auto* row = new QHBoxLayout(m_buttons);
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, m_buttons);
+    m_buttonRow = row;
     row->setContentsMargins(0, 0, 0, 0);
     m_draft = new QPushButton(m_buttons);
     m_draft->setObjectName(QStringLiteral("request-draft"));
@@ -518,6 +524,7 @@ void PartnerRequestForm::build()
     });
 
     m_wide = width() >= wideWidth;
+    m_narrow = width() < narrowWidth;
     refreshLayout();
 }
 
@@ -631,6 +638,9 @@ void PartnerRequestForm::refresh()
 void PartnerRequestForm::refreshLayout()
 {
     m_places->setDirection(m_wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Too narrow for both buttons on one row: the draft button above, the confirmation
+    // below, each across the width.
+    m_buttonRow->setDirection(m_narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     const QList<TextField*> row = {m_quantity, m_freights, m_guide};
     for (TextField* f : row)
         m_transportRow->removeWidget(f);
@@ -648,8 +658,10 @@ void PartnerRequestForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const bool wide = event->size().width() >= wideWidth;
-    if (wide != m_wide) {
+    const bool narrow = event->size().width() < narrowWidth;
+    if (wide != m_wide || narrow != m_narrow) {
         m_wide = wide;
+        m_narrow = narrow;
         refreshLayout();
     }
 }

@@ -41,6 +41,8 @@ public:
     // side by side, and from which a place panel pairs its fields.
     static constexpr int wideWidth = 650;
     static constexpr int pairWidth = 350;
+    // Below this width the two buttons stand one above the other.
+    static constexpr int narrowWidth = 440;
 
     // `onDone` runs after a successful save when `onSaved` is not given; `onSaved` gets
     // true when the request was sent and false for a draft.
@@ -88,6 +90,7 @@ private:
     RequestFormState m_state;
     QHash<FormField, QString> m_errors;
     bool m_wide = true;
+    bool m_narrow = false;
     bool m_refreshing = false;
     QString m_confirmText;
 
@@ -112,6 +115,7 @@ private:
     QPlainTextEdit* m_notes = nullptr;
     QLabel* m_message = nullptr;
     QWidget* m_buttons = nullptr;
+    QBoxLayout* m_buttonRow = nullptr;
     QPushButton* m_draft = nullptr;
     QPushButton* m_confirm = nullptr;
     BusyIndicator* m_confirmBusy = nullptr;
