@@ -89,14 +89,18 @@ TextField* textField(const QString& name, int length, QWidget* parent)
 {
     auto* field = new TextField(QString(), parent);
     field->setObjectName(name);
-    field->edit()->setMaxLength(length); // no counter shown
+    if (length > 0)
+        field->edit()->setMaxLength(length); // no counter shown
     return field;
 }
 
-void setFieldText(TextField* field, const QString& text)
+// Shows `text` in the field and gives what the field holds: a stored text longer than
+// the field takes is cut, and the form then keeps (and saves) what is shown.
+QString setFieldText(TextField* field, const QString& text)
 {
     if (field->text() != text)
         field->setText(text);
+    return field->text();
 }
 
 // The confirmation asked before a request is sent.
@@ -410,7 +414,9 @@ void PartnerRequestForm::build()
     m_transportRow->setHorizontalSpacing(12);
     m_transportRow->setVerticalSpacing(10);
     m_quantity = textField(QStringLiteral("request-quantity"), FieldLength::quantity, transport);
-    m_freights = textField(QStringLiteral("request-freights"), FieldLength::freights, transport);
+    // No length limit of its own: the filter holds typing to two digits, and a stored
+    // number such as 150 is shown as it is, with its validation text.
+    m_freights = textField(QStringLiteral("request-freights"), 0, transport);
     m_freights->edit()->setValidator(new FreightCountValidator(m_freights));
     m_guide = textField(QStringLiteral("request-guide"), FieldLength::guide, transport);
     transport->body()->addLayout(m_transportRow);
@@ -588,9 +594,10 @@ void PartnerRequestForm::refresh()
         panel->country->setOptions(m_state.countries, place.country);
         panel->state->setOptions(place.states, place.state);
         panel->city->setOptions(place.cities, place.city);
-        setFieldText(panel->name, place.name);
-        setFieldText(panel->phone, place.phone);
-        setFieldText(panel->address, place.address);
+        Place& shown = m_state.place(kind);
+        shown.name = setFieldText(panel->name, place.name);
+        shown.phone = setFieldText(panel->phone, place.phone);
+        shown.address = setFieldText(panel->address, place.address);
         const QDate date = origin ? m_state.loadingDate : m_state.deliveryDate;
         panel->date->setText((origin ? request[RequestText::date] : partner[PartnerText::arrival])
                              + QStringLiteral(": ") + isoDate(date));
@@ -608,15 +615,17 @@ void PartnerRequestForm::refresh()
     m_cargo->setOptions(m_state.cargoTypes, m_state.cargoType);
     m_cargo->combo()->setEnabled(!locked);
     m_cargo->setError(fieldError(FormField::CargoType));
-    setFieldText(m_quantity, m_state.quantity);
-    setFieldText(m_freights, m_state.freights);
-    setFieldText(m_guide, m_state.guide);
-    setFieldText(m_offer, m_state.offer);
+    m_state.quantity = setFieldText(m_quantity, m_state.quantity);
+    m_state.freights = setFieldText(m_freights, m_state.freights);
+    m_state.guide = setFieldText(m_guide, m_state.guide);
+    m_state.offer = setFieldText(m_offer, m_state.offer);
     m_quantity->setMessage(fieldError(FormField::Quantity));
     m_freights->setMessage(fieldError(FormField::Freights));
     m_offer->setMessage(fieldError(FormField::Offer));
     for (TextField* field : {m_quantity, m_freights, m_guide, m_offer})
         field->edit()->setReadOnly(locked);
+    if (m_state.notes.size() > FieldLength::notes)
+        m_state.notes.truncate(FieldLength::notes);
     if (m_notes->toPlainText() != m_state.notes)
         m_notes->setPlainText(m_state.notes);
     m_notes->setReadOnly(locked);
@@ -633,6 +642,34 @@ void PartnerRequestForm::refresh()
     m_confirm->setMinimumWidth(m_state.saving ? m_confirm->sizeHint().width() : 0);
     m_confirmBusy->setVisible(m_state.saving);
     m_refreshing = false;
+}
+
+void PartnerRequestForm::focusFirstError()
+{
+    // The fields in the order Tab visits them.
+    const std::pair<FormField, QWidget*> fields[] = {
+        {FormField::OriginCountry, m_origin->country->combo()},
+        {FormField::OriginState, m_origin->state->combo()},
+        {FormField::OriginCity, m_origin->city->combo()},
+        {FormField::OriginName, m_origin->name->edit()},
+        {FormField::OriginPhone, m_origin->phone->edit()},
+        {FormField::DestinationCountry, m_destination->country->combo()},
+        {FormField::DestinationState, m_destination->state->combo()},
+        {FormField::DestinationCity, m_destination->city->combo()},
+        {FormField::DestinationName, m_destination->name->edit()},
+        {FormField::DestinationPhone, m_destination->phone->edit()},
+        {FormField::CargoType, m_cargo->combo()},
+        {FormField::Quantity, m_quantity->edit()},
+        {FormField::Freights, m_freights->edit()},
+        {FormField::Offer, m_offer->edit()},
+    };
+    for (const auto& [field, widget] : fields) {
+        if (m_errors.contains(field)) {
+            widget->setFocus(Qt::OtherFocusReason);
+            m_scroll->ensureWidgetVisible(widget);
+            return;
+        }
+    }
 }
 
 void PartnerRequestForm::refreshLayout()
@@ -849,6 +886,7 @@ QCoro::Task<void> PartnerRequestForm::save(bool send)
     m_errors = validateRequestForm(m_state, lang);
     if (!m_errors.isEmpty()) {
         refresh();
+        focusFirstError();
         co_return;
     }
     if (m_state.deliveryDate < m_state.loadingDate) {

@@ -81,6 +81,7 @@ private:
     void retranslate();
     void refresh();
     void refreshLayout();
+    void focusFirstError();
     void readFields();
 
     Session m_session;

@@ -6,6 +6,7 @@
 #include "ui/snackbar.h"
 #include "ui/text_field.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,6 +302,7 @@ private slots:
         QCOMPARE(message("origin-name"), QStringLiteral("Selecionar"));
         QCOMPARE(message("quantity"), QStringLiteral("Selecionar"));
         QCOMPARE(form->fieldMessage(FormField::DestinationCity), QStringLiteral("Selecionar"));
+        QCOMPARE(QApplication::focusWidget(), combo("origin-country")); // the first failing field
         QCOMPARE(sent(*fx->http, "Save").size(), 0);
         QVERIFY(find<QPushButton>("request-draft")->isEnabled());
     }
@@ -421,6 +423,7 @@ private slots:
         scriptDraftLoad();
         Row row = draftRow();
         row.set("Quantidade_Fretes", "150");
+        row.set("Nome_Origem", QString(60, QLatin1Char('a'))); // longer than the field takes
         make(row, /*withSaved=*/false);
         QTRY_VERIFY(!form->state().loading);
         QCOMPARE(fx->http->requestCount(), 6);
@@ -429,6 +432,7 @@ private slots:
         QCOMPARE(combo("origin-city")->currentText(), QStringLiteral("Lisboa"));
         QCOMPARE(find<QPushButton>("request-origin-date")->text(), QStringLiteral("Data de carga: 2026-03-10"));
         QTest::mouseClick(find<QPushButton>("request-draft"), Qt::LeftButton);
+        QCOMPARE(edit("freights")->text(), QStringLiteral("150")); // shown as stored
         QCOMPARE(message("freights"), QString::fromUtf8("Número de fretes: 1–99"));
         QCOMPARE(sent(*fx->http, "Save").size(), 0);
 
@@ -440,6 +444,7 @@ private slots:
         const QStringList params = paramsOf(sent(*fx->http, "Save").first());
         QCOMPARE(params.mid(1, 2), QStringList({"Pedido=88", "Tipo_Carga=PAL"}));
         QVERIFY(params.contains("Quantidade_Fretes=2"));
+        QVERIFY(params.contains("Nome_Origem=" + QString(50, QLatin1Char('a')))); // saved as shown
     }
 
     void readOnlyRequests_data()
@@ -524,7 +529,7 @@ private slots:
         make({}, true, 1000);
         QTRY_VERIFY(!form->state().loading);
         stack->resize(width, 1400);
-        QTest::qWait(10);
+        QTRY_COMPARE(form->width(), width);
         // Choices carry their name on the combo box, inside the field with its label.
         auto top = [&](const QString& n) {
             QWidget* w = find<QWidget>(n);
@@ -532,10 +537,10 @@ private slots:
                 w = w->parentWidget();
             return w->mapTo(form, QPoint(0, 0));
         };
-        QCOMPARE(top("request-origin-panel").y() == top("request-destination-panel").y(), placesSideBySide);
-        QCOMPARE(top("request-quantity").y() == top("request-guide").y(), placesSideBySide);
-        QCOMPARE(top("request-origin-country").y() == top("request-origin-state").y(), fieldsPaired);
-        QCOMPARE(top("request-origin-city").y() == top("request-origin-address").y(), fieldsPaired);
+        QTRY_COMPARE(top("request-origin-panel").y() == top("request-destination-panel").y(), placesSideBySide);
+        QTRY_COMPARE(top("request-quantity").y() == top("request-guide").y(), placesSideBySide);
+        QTRY_COMPARE(top("request-origin-country").y() == top("request-origin-state").y(), fieldsPaired);
+        QTRY_COMPARE(top("request-origin-city").y() == top("request-origin-address").y(), fieldsPaired);
         QVERIFY(find<QWidget>("request-origin-panel")->width() <= form->width());
     }
 
