@@ -491,12 +491,8 @@ QWidget* PartnerShell::createSection(int section)
         return emptySection(QStringLiteral("partner-list-%1").arg(section));
     case 2:
         // After a save: the confirmed requests when sent, the drafts otherwise.
-    {
-        auto* form = new PartnerRequestForm(m_session, std::nullopt, [this] { open(0); },
-                                            [this](bool sent) { open(sent ? 10 : 3); });
-        form->setObjectName(QStringLiteral("partner-new")); // the section's identity
-        return form;
-    }
+        return new PartnerRequestForm(m_session, std::nullopt, [this] { open(0); },
+                                      [this](bool sent) { open(sent ? 10 : 3); });
     case 3:
     case 10:
         return new PartnerRequestsPage(m_session, section == 3, [this] { open(0); });
