@@ -10,9 +10,10 @@
 //   FRETORA_DRIVE=screenshots:<user>:<password>:<folder>
 //       also saves login.png and settings.png (the login page's settings) before
 //       signing in, and shell-wide.png (1280 x 720) and shell-narrow.png (820 x 720)
-//       after; prints "saved <name>" for each. Then the current account and the
-//       outstanding documents in Portuguese and in Finnish, wide and narrow
-//       (finance-<statement|debt>-<pt|fi>-<wide|narrow>.png).
+//       after; prints "saved <name>" for each. Then the drafts and the confirmed
+//       requests (requests-drafts.png, requests-confirmed.png), then the current
+//       account and the outstanding documents in Portuguese and in Finnish, wide and
+//       narrow (finance-<statement|debt>-<pt|fi>-<wide|narrow>.png).
 //   FRETORA_DRIVE=request:<user>:<password>
 //       signs in, opens the request form from the menu and fills it by keyboard alone,
 //       Tab after Tab from top to bottom (printing "tab-order-ok" when the focus went
@@ -222,7 +223,7 @@ private:
         shot(QStringLiteral("shell-wide.png"));
         resizeTo(QSize(820, 720), QStringLiteral("the shell at 820 x 720"), [this] {
             shot(QStringLiteral("shell-narrow.png"));
-            atFinance();
+            atRequests();
         });
     }
 
@@ -284,6 +285,23 @@ private:
                 financeSection(8, "asiakirjaa", QStringLiteral("finance-debt-fi"), [this] {
                     financeSection(7, "tapahtumaa", QStringLiteral("finance-statement-fi"), [this] { window()->close(); });
                 });
+            }, true);
+        });
+    }
+
+    // The drafts (section 3) and the confirmed requests (section 10), wide; then finance.
+    void atRequests()
+    {
+        resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720"), [this] {
+            QTest::mouseClick(shown<QAbstractButton>("partner-menu-3"), Qt::LeftButton);
+            waitFor(QStringLiteral("the drafts"), [this] { return shown("requests-table") != nullptr; }, [this] {
+                shot(QStringLiteral("requests-drafts.png"));
+                QTest::mouseClick(shown<QAbstractButton>("partner-menu-10"), Qt::LeftButton);
+                waitFor(QStringLiteral("the confirmed requests"), [this] { return shown("requests-number") != nullptr; },
+                        [this] {
+                            shot(QStringLiteral("requests-confirmed.png"));
+                            atFinance();
+                        }, true);
             }, true);
         });
     }
@@ -392,7 +410,7 @@ private:
             return;
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        waitFor(QStringLiteral("the drafts after saving"), [this] { return shown("partner-drafts-title") != nullptr; },
+        waitFor(QStringLiteral("the drafts after saving"), [this] { return shown("requests-title") != nullptr; },
                 [this] {
                     auto* bar = window()->findChild<QLabel*>(QStringLiteral("snackbar"));
                     say(QStringLiteral("request-draft-saved ") + (bar ? bar->text() : QString()));
