@@ -490,10 +490,13 @@ QWidget* PartnerShell::createSection(int section)
     case 1:
     case 4:
         return emptySection(QStringLiteral("partner-list-%1").arg(section));
-    case 2:
+    case 2: {
         // After a save: the confirmed requests when sent, the drafts otherwise.
-        return new PartnerRequestForm(m_session, std::nullopt, [this] { open(0); },
-                                      [this](bool sent) { open(sent ? 10 : 3); });
+        auto* form = new PartnerRequestForm(m_session, std::nullopt, [this] { open(3); },
+                                            [this](bool sent) { open(sent ? 10 : 3); });
+        form->setObjectName(QStringLiteral("partner-new"));
+        return form;
+    }
     case 3:
     case 10:
         return new PartnerRequestsPage(m_session, section == 3, [this] { open(0); });
