@@ -6,16 +6,21 @@
 //
 //   FRETORA_DRIVE=signin:<user>:<password>
 //       signs in through the login page, prints "shell-shown" once the partner shell
-//       shows, and closes the window (fretora then ends with 0)
+//       shows; opens the settings from the menu, then the entity profile page from
+//       there ("profile-shown"), goes back to the settings and to the shell
+//       ("profile-closed"), and closes the window (fretora then ends with 0)
 //   FRETORA_DRIVE=screenshots:<user>:<password>:<folder>
 //       also saves login.png and settings.png (the login page's settings) before
-//       signing in, and shell-wide.png (1280 x 720) and shell-narrow.png (820 x 720)
-//       after; prints "saved <name>" for each
+//       signing in, shell-wide.png (1280 x 720) and shell-narrow.png (820 x 720)
+//       after, and profile-editable.png and profile-pending.png (after sending a change
+//       request) on the way through the profile page; prints "saved <name>" for each
 //
 // Every step waits for what it needs (up to a minute on a busy machine); when a wait
 // runs out it prints "drive: gave up waiting for <what>" and ends the program with 2.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,14 +204,97 @@ private:
     {
         say(QStringLiteral("shell-shown"));
         if (!screenshots()) {
-            window()->close();
+            resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720"), [this] { openProfile(); });
             return;
         }
         shot(QStringLiteral("shell-wide.png"));
         resizeTo(QSize(820, 720), QStringLiteral("the shell at 820 x 720"), [this] {
             shot(QStringLiteral("shell-narrow.png"));
-            window()->close();
+            resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720 again"), [this] { openProfile(); });
         });
+    }
+
+    // Fails the drive when a widget that should be there is not.
+    template <typename T>
+    T* need(T* widget, const char* what)
+    {
+        if (!widget) {
+            std::fprintf(stderr, "drive: no %s\n", what);
+            QCoreApplication::exit(2);
+        }
+        return widget;
+    }
+
+    // The settings from the menu, then the entity profile page from the settings.
+    void openProfile()
+    {
+        auto* entry = need(shown<QAbstractButton>("partner-menu-6"), "settings entry in the menu");
+        if (!entry)
+            return;
+        QTest::mouseClick(entry, Qt::LeftButton);
+        waitFor(QStringLiteral("the settings page with the profile entry"),
+                [this] { return shown<QAbstractButton>("settings-profile") != nullptr; }, [this] {
+                    QTest::mouseClick(shown<QAbstractButton>("settings-profile"), Qt::LeftButton);
+                    waitFor(QStringLiteral("the entity profile page"),
+                            [this] { return shown<QLabel>("entity-profile-name") && !shown("settings"); },
+                            [this] { atProfile(); }, true);
+                },
+                true);
+    }
+
+    void atProfile()
+    {
+        say(QStringLiteral("profile-shown"));
+        if (!screenshots()) {
+            leaveProfile();
+            return;
+        }
+        shot(QStringLiteral("profile-editable.png"));
+        // A change request: one field changed, sent and confirmed.
+        QWidget* page = shown("entity-profile");
+        QLineEdit* edit = nullptr;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (w->objectName().startsWith(QStringLiteral("a:")) && w->objectName().endsWith(QStringLiteral(":Numero")))
+                if ((edit = w->findChild<QLineEdit*>()))
+                    break;
+        if (!need(edit, "address number field"))
+            return;
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("14"));
+        QTest::mouseClick(need(shown<QAbstractButton>("entity-profile-send"), "send button"), Qt::LeftButton);
+        waitFor(QStringLiteral("the confirmation"), [this] { return shown<QDialog>("entity-profile-confirm") != nullptr; },
+                [this] {
+                    auto* box = shown<QDialog>("entity-profile-confirm")->findChild<QDialogButtonBox*>();
+                    for (QAbstractButton* b : box->buttons())
+                        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                            QTest::mouseClick(b, Qt::LeftButton);
+                    waitFor(QStringLiteral("the pending request"),
+                            [this] { return shown<QLabel>("entity-profile-pending") != nullptr; }, [this] {
+                                shot(QStringLiteral("profile-pending.png"));
+                                leaveProfile();
+                            },
+                            true);
+                });
+    }
+
+    // Back to the settings, then back to the shell.
+    void leaveProfile()
+    {
+        auto* back = need(shown("entity-profile")->findChild<QAbstractButton*>(QStringLiteral("title-back")),
+                          "back button on the profile page");
+        if (!back)
+            return;
+        QTest::mouseClick(back, Qt::LeftButton);
+        waitFor(QStringLiteral("the settings page again"),
+                [this] { return !shown("entity-profile") && shown<QAbstractButton>("settings-profile"); }, [this] {
+                    QTest::mouseClick(shown("settings")->findChild<QAbstractButton*>(QStringLiteral("title-back")),
+                                      Qt::LeftButton);
+                    waitFor(QStringLiteral("the shell again"),
+                            [this] { return !shown("settings") && shown("partner-shell"); }, [this] {
+                                say(QStringLiteral("profile-closed"));
+                                window()->close();
+                            });
+                });
     }
 
     QStringList m_args;
