@@ -340,7 +340,7 @@ Profile makeProfile(const Account& account, int index)
     head.morada1 = QStringLiteral("Rua da Estação");
     head.numero = QStringLiteral("%1").arg(12 + index);
     // Texts beyond Latin-1 and beyond the basic plane, which must survive the round trip.
-    head.morada2 = QStringLiteral("Armazém B, Doca Cañada / Bjørvika \U00020BB7");
+    head.morada2 = QStringLiteral("Armazém \U0001D538, Doca Cañada / Bjørvika");
     head.localidade = QStringLiteral("Alverca do Ribatejo");
     head.codigoPostal = QStringLiteral("2615-100");
     head.descricaoPostal = QStringLiteral("ALVERCA DO RIBATEJO");

@@ -112,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(before.addresses.size(), 2);
         const EntityAddress head = before.addresses.first();
         QCOMPARE(head.values.value("Morada1"), QStringLiteral("Rua da Estação"));
-        QCOMPARE(head.values.value("Morada2"), QStringLiteral("Armazém B, Doca Cañada / Bjørvika \U00020BB7"));
+        QCOMPARE(head.values.value("Morada2"), QStringLiteral("Armazém \U0001D538, Doca Cañada / Bjørvika"));
         const EntityContact contact = before.contacts.first();
         const EntityContactNumber phone = contact.numbers.first();
         QCOMPARE(phone.type, QStringLiteral("Tel"));
