@@ -206,6 +206,31 @@ private Q_SLOTS:
         QCOMPARE(field("a:M1:Morada2")->text(), QStringLiteral("  Armazém C "));
     }
 
+    // Numbers are told apart by type: a second number of a type has no fields and is
+    // never sent. A loaded text longer than its limit stays whole and fails the check.
+    void sameTypeNumbersAndOverlongTexts()
+    {
+        QString profile = editableProfile;
+        profile.replace("<Codigo_Postal>2615-100</Codigo_Postal>", "<Codigo_Postal>2615-100 ALVERCA</Codigo_Postal>");
+        profile.replace("</Numbers></Contact>", "<Number><Type>Tel</Type><Kind>phone</Kind><Version>v9</Version>"
+                                                "<Value>+351 219 000 000</Value></Number></Numbers></Contact>");
+        openLoaded(readReply(profile));
+        QCOMPARE(field("n:C1:Tel:value")->text(), QStringLiteral("+351 219 580 100"));
+        QCOMPARE(page->findChildren<TextField*>("n:C1:Tel:value").size(), 1);
+        QCOMPARE(field("a:M1:Codigo_Postal")->text(), QStringLiteral("2615-100 ALVERCA"));
+        type("n:C1:Tel:value", "+351 219 580 111");
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
+        QCOMPARE(field("a:M1:Codigo_Postal")->message(), QStringLiteral("Verifique os campos preenchidos."));
+        QCOMPARE(fx->http->requestCount(), 1);
+        type("a:M1:Codigo_Postal", "2615-100");
+        fx->http->answers.append(FakeHttpClient::ok(errorReply("0")));
+        sendConfirmed();
+        const SentProfile sent(fx->http->requests.last().body);
+        QCOMPARE(sent.count("Contacts/Contact/Numbers/Number"), 1);
+        QCOMPARE(sent.text("Contacts/Contact/Numbers/Number/Version"), QStringLiteral("v4"));
+        QCOMPARE(sent.text("Contacts/Contact/Numbers/Number/Value"), QStringLiteral("+351 219 580 111"));
+    }
+
     void invalidAndUnchangedFormsSendNothing()
     {
         openLoaded(readReply(QString(editableProfile).replace("<Numero>12 </Numero>", "<Numero>12</Numero>")));
