@@ -57,6 +57,10 @@ void write(const ProfileNode& node, QString& out)
 // parsed with embedded texts) and the texts below it, in document order.
 QString innerText(const pugi::xml_node& element)
 {
+    // The usual leaf: one text and nothing else.
+    const pugi::xml_node first = element.first_child();
+    if (!*element.value() && (!first || (isText(first) && !first.next_sibling() && !first.first_child())))
+        return first ? QString::fromUtf8(first.value()) : QString();
     std::string out = element.value();
     for (pugi::xml_node c = element.first_child(); c; c = nextInOrder(c, element))
         if (isText(c) || c.type() == pugi::node_element)
@@ -132,8 +136,23 @@ QString writeProfileXml(const ProfileNode& node)
 
 QString profileValue(const pugi::xml_node& element, const QString& name)
 {
-    const QByteArray n = name.toUtf8();
-    const pugi::xml_node child = firstChild(element, n.constData());
+    // Names are ASCII element names of the profile; others cannot match a child anyway
+    // unless spelled the same in UTF-8.
+    char small[64];
+    const qsizetype n = name.size();
+    bool ascii = n < qsizetype(sizeof small);
+    for (qsizetype i = 0; ascii && i < n; ++i) {
+        const char16_t c = name.at(i).unicode();
+        ascii = c > 0 && c < 0x80;
+        small[i] = char(c);
+    }
+    if (ascii) {
+        small[n] = '\0';
+        const pugi::xml_node child = firstChild(element, small);
+        return child ? innerText(child) : QString();
+    }
+    const QByteArray utf8 = name.toUtf8();
+    const pugi::xml_node child = firstChild(element, utf8.constData());
     return child ? innerText(child) : QString();
 }
 

@@ -272,6 +272,7 @@ private Q_SLOTS:
         QTest::newRow("two roots") << "<EntityProfile/><EntityProfile/>";
         QTest::newRow("text only") << "just text";
         QTest::newRow("too deep") << QStringLiteral("<a>").repeated(40) + QStringLiteral("</a>").repeated(40);
+        QTest::newRow("far too deep") << QStringLiteral("<a>").repeated(200000) + QStringLiteral("</a>").repeated(200000);
         QTest::newRow("too large") << QStringLiteral("<EntityProfile>") + QString(profile_document::maxBytes, u'x') +
                                           QStringLiteral("</EntityProfile>");
     }
