@@ -414,7 +414,8 @@ Profile makeProfile(const Account& account, int index)
     head.version = v + QLatin1Char('1');
     head.morada1 = QStringLiteral("Rua da Estação");
     head.numero = QStringLiteral("%1").arg(12 + index);
-    head.morada2 = QStringLiteral("Armazém B");
+    // Texts beyond Latin-1 and beyond the basic plane, which must survive the round trip.
+    head.morada2 = QStringLiteral("Armazém \U0001D538, Doca Cañada / Bjørvika");
     head.localidade = QStringLiteral("Alverca do Ribatejo");
     head.codigoPostal = QStringLiteral("2615-100");
     head.descricaoPostal = QStringLiteral("ALVERCA DO RIBATEJO");
@@ -447,9 +448,40 @@ Profile makeProfile(const Account& account, int index)
         {QStringLiteral("E_Mail"), QStringLiteral("email"), v + QLatin1Char('9'), QStringLiteral("contas@example.com"), QString()},
     };
     p.contacts = {general, accounts};
+    // One account has a change request waiting for approval from the start.
+    p.pending = account.user == QLatin1String("frota");
     return p;
 }
 } // namespace
+
+void approveProfile(Profile& profile)
+{
+    const auto bump = [](QString& version) { version += QLatin1Char('a'); };
+    for (const ProfileAddress& proposed : std::as_const(profile.proposedAddresses))
+        for (ProfileAddress& a : profile.addresses)
+            if (a.id == proposed.id) {
+                const QString version = a.version;
+                a = proposed;
+                a.version = version;
+                bump(a.version);
+            }
+    for (const ProfileContact& proposed : std::as_const(profile.proposedContacts))
+        for (ProfileContact& c : profile.contacts)
+            if (c.id == proposed.id) {
+                c.name = proposed.name;
+                bump(c.version);
+                for (const ProfileNumber& pn : proposed.numbers)
+                    for (ProfileNumber& n : c.numbers)
+                        if (n.type == pn.type) {
+                            n.value = pn.value;
+                            n.extension = pn.extension;
+                            bump(n.version);
+                        }
+            }
+    profile.proposedAddresses.clear();
+    profile.proposedContacts.clear();
+    profile.pending = false;
+}
 
 QList<Account> sampleAccounts()
 {
@@ -520,6 +552,20 @@ QList<Account> sampleAccounts()
     t.test = true;
     t.shows = QStringLiteral("the test partner (test button; Trans.Test.Login on the test endpoint)");
     list.append(t);
+
+    Account f;
+    f.user = QStringLiteral("frota");
+    f.email = QStringLiteral("frota@frota-bjornstad.example");
+    f.password = QStringLiteral("demo7");
+    f.name = QStringLiteral("Frota Bjørnstad & Cañada, Lda.");
+    f.company = QStringLiteral("FBC");
+    f.entity = 48377;
+    f.level = QStringLiteral("7");
+    f.country = QStringLiteral("PT");
+    f.vat = QStringLiteral("PT508765432");
+    f.language = QStringLiteral("PT");
+    f.shows = QStringLiteral("partner of level 7 whose profile change request is pending approval");
+    list.append(f);
     return list;
 }
 

@@ -101,7 +101,15 @@ struct Profile {
     bool pending = false;
     QList<ProfileAddress> addresses;
     QList<ProfileContact> contacts;
+    // The change request waiting for approval: the records as the request gives them
+    // (numbers only those it names).
+    QList<ProfileAddress> proposedAddresses;
+    QList<ProfileContact> proposedContacts;
 };
+
+// Applies the change request waiting for approval: the records take the proposed
+// texts, each changed record (and number) gets a new version, and nothing is pending.
+void approveProfile(Profile& profile);
 
 struct AccountData {
     QList<Freight> freights;

@@ -101,6 +101,8 @@ void SoapServer::control(const QHttpServerRequest& request, QTcpSocket* socket)
         m_state.resetFaults();
     } else if (what == QLatin1String("expire-sessions")) {
         m_state.expireSessions();
+    } else if (what == QLatin1String("approve-profiles")) {
+        m_state.approveProfiles();
     } else if (what == QLatin1String("fault")) {
         const QStringList lines = QString::fromUtf8(request.body()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QList<std::pair<QString, Fault>> parsed;

@@ -154,12 +154,33 @@ Fields printValues(const State& state, const Account& a, const QString& session,
     };
 }
 
+// Character data of the profile document: what escapeText writes, with the characters
+// that XML text cannot hold as such (controls, carriage return) as numeric references,
+// so that every text a change request carried reads back unchanged.
+QString profileText(const QString& value)
+{
+    QString out;
+    QString run;
+    for (const QChar ch : value) {
+        const char16_t c = ch.unicode();
+        if (c == 0)
+            continue; // no reference can carry it
+        if ((c < 0x20 && c != u'\t' && c != u'\n') || c == 0x7F) {
+            out += escapeText(run) + QLatin1String("&#") + QString::number(c) + QLatin1Char(';');
+            run.clear();
+        } else {
+            run += ch;
+        }
+    }
+    return out + escapeText(run);
+}
+
 // The profile as the XML text that travels inside the Profile element.
 QString profileXml(const Profile& p)
 {
     ReplyWriter w;
     auto el = [](const QString& name, const QString& value) {
-        return QLatin1Char('<') + name + QLatin1Char('>') + escapeText(value) + QLatin1String("</") + name + QLatin1Char('>');
+        return QLatin1Char('<') + name + QLatin1Char('>') + profileText(value) + QLatin1String("</") + name + QLatin1Char('>');
     };
     QString x = QStringLiteral("<EntityProfile>");
     if (!p.requestOnly.isEmpty())
@@ -191,6 +212,38 @@ QString profileXml(const Profile& p)
 }
 
 QString childText(const pugi::xml_node& node, const char* name) { return ownText(childByLocalName(node, name)); }
+
+// The records of an accepted change request, kept until it is approved.
+void keepProposal(Profile& p, const pugi::xml_node& proposal)
+{
+    p.proposedAddresses.clear();
+    p.proposedContacts.clear();
+    for (pugi::xml_node a = childByLocalName(proposal, "Addresses").first_child(); a; a = a.next_sibling()) {
+        if (a.type() != pugi::node_element || localName(a) != QLatin1String("Address"))
+            continue;
+        ProfileAddress r;
+        r.id = childText(a, "Id");
+        r.editable = true;
+        r.morada1 = childText(a, "Morada1");
+        r.numero = childText(a, "Numero");
+        r.morada2 = childText(a, "Morada2");
+        r.localidade = childText(a, "Localidade");
+        r.codigoPostal = childText(a, "Codigo_Postal");
+        r.descricaoPostal = childText(a, "Descricao_Postal");
+        p.proposedAddresses.append(r);
+    }
+    for (pugi::xml_node c = childByLocalName(proposal, "Contacts").first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || localName(c) != QLatin1String("Contact"))
+            continue;
+        ProfileContact r;
+        r.id = childText(c, "Id");
+        r.name = childText(c, "Name");
+        for (pugi::xml_node n = childByLocalName(c, "Numbers").first_child(); n; n = n.next_sibling())
+            if (n.type() == pugi::node_element && localName(n) == QLatin1String("Number"))
+                r.numbers.append({childText(n, "Type"), QString(), QString(), childText(n, "Value"), childText(n, "Extension")});
+        p.proposedContacts.append(r);
+    }
+}
 
 // Checks one change request against the stored profile: the result code, "0" when it
 // can be accepted.
@@ -336,8 +389,10 @@ SoapAnswer Service::profileSave(const Envelope& env, int account)
 {
     Profile& p = m_state.data(account).profile;
     const QString code = checkProfileChange(p, env.profile);
-    if (code == ok)
+    if (code == ok) {
         p.pending = true;  // kept for approval; the records themselves do not change
+        keepProposal(p, env.profile);
+    }
     return errorReply(env, code);
 }
 

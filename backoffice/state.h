@@ -35,6 +35,12 @@ public:
     // The account of a live session (and marks it used), or -1.
     int sessionAccount(const QString& session);
     void expireSessions() { m_sessions.clear(); }
+    // Approves every profile change request waiting for approval.
+    void approveProfiles()
+    {
+        for (AccountData& d : m_data)
+            approveProfile(d.profile);
+    }
     static constexpr qint64 idleLimitSeconds = 8 * 3600;
 
     void setFault(const QString& action, const Fault& fault) { m_faults[action] = fault; }

@@ -3,6 +3,9 @@
 #include "core/client_settings_texts.h"
 #include "ui/theme.h"
 #include "platform/platform.h"
+#include "profile/entity_profile_page.h"
+#include "profile/entity_profile_texts.h"
+#include "service/soap_client.h"
 #include "texts/client_texts.h"
 #include "texts/languages.h"
 #include "texts/text_table.h"
@@ -63,7 +66,26 @@ Settings::Settings(std::optional<QString> language, std::optional<Session> sessi
     QWidget* column = col->parentWidget();
     col->setSpacing(12);
 
-    // The entity-profile entry joins here once that page exists.
+    if (m_session) {
+        // The entity profile: its own page, in the language chosen here.
+        auto* profileCard = new Card(column);
+        m_profile = new QPushButton(profileCard);
+        m_profile->setObjectName(QStringLiteral("settings-profile"));
+        m_profile->setProperty("kind", QStringLiteral("text"));
+        m_profile->setMinimumHeight(48);
+        auto* prow = new QHBoxLayout(m_profile);
+        prow->setContentsMargins(4, 0, 4, 0);
+        prow->setSpacing(14);
+        prow->addWidget(iconLabel(Icons::Kind::Person, m_profile));
+        m_profileTitle = new QLabel(m_profile);
+        m_profileTitle->setObjectName(QStringLiteral("settings-profile-title"));
+        m_profileTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+        prow->addWidget(m_profileTitle, 1);
+        prow->addWidget(iconLabel(Icons::Kind::Chevron, m_profile));
+        profileCard->body()->addWidget(m_profile);
+        connect(m_profile, &QPushButton::clicked, this, &Settings::openProfile);
+        col->addWidget(profileCard);
+    }
 
     m_heading = new QLabel(column);
     m_heading->setObjectName(QStringLiteral("settings-language-heading"));
@@ -202,9 +224,23 @@ QCoro::Task<void> Settings::save()
         stack->close(this);
 }
 
+void Settings::openProfile()
+{
+    PageStack* stack = PageStack::of(this);
+    if (!stack || !m_session)
+        return;
+    const Session session = m_session->with(QStringLiteral("Lingua"), CustomerSoap::languageCode(m_state.language));
+    stack->push(new EntityProfilePage(session));
+}
+
 void Settings::refresh()
 {
     const ClientSettingsTexts t(m_state.language);
+    if (m_profile) {
+        const QString title = EntityProfileTexts(CustomerSoap::languageCode(m_state.language))[EntityProfileText::title];
+        m_profileTitle->setText(title);
+        m_profile->setAccessibleName(title);
+    }
     m_bar->setTitle(ClientTexts(m_state.language)[ClientText::settings]);
     m_save->setText(t[ClientSettingsText::save]);
     m_heading->setText(t[ClientSettingsText::language]);

@@ -43,6 +43,7 @@ private:
     };
 
     QCoro::Task<void> load();
+    void openProfile();
     void refresh();
 
     std::optional<QString> m_givenLanguage;
@@ -56,6 +57,8 @@ private:
     TitleBar* m_bar = nullptr;
     QPushButton* m_save = nullptr;
     QLabel* m_heading = nullptr;
+    QPushButton* m_profile = nullptr; // the entity profile entry (with a session only)
+    QLabel* m_profileTitle = nullptr;
     QComboBox* m_chooser = nullptr;
     Switch* m_biometric = nullptr;
     Switch* m_automatic = nullptr;

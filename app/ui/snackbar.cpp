@@ -23,6 +23,7 @@ public:
     void place()
     {
         QWidget* w = parentWidget();
+        ensurePolished(); // the style sheet's padding counts in the height
         const int width = qMin(560, w->width() - 32);
         setFixedWidth(width);
         const int height = heightForWidth(width);

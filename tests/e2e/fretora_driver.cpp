@@ -6,14 +6,18 @@
 //
 //   FRETORA_DRIVE=signin:<user>:<password>
 //       signs in through the login page, prints "shell-shown" once the partner shell
-//       shows, and closes the window (fretora then ends with 0)
+//       shows; opens the settings from the menu, then the entity profile page from
+//       there ("profile-shown"), goes back to the settings and to the shell
+//       ("profile-closed"), and closes the window (fretora then ends with 0)
 //   FRETORA_DRIVE=screenshots:<user>:<password>:<folder>
 //       also saves login.png and settings.png (the login page's settings) before
 //       signing in, and shell-wide.png (1280 x 720) and shell-narrow.png (820 x 720)
-//       after; prints "saved <name>" for each. Then the drafts and the confirmed
+//       after; then profile-editable.png and profile-pending.png (after sending a change
+//       request) on the way through the profile page, the drafts and the confirmed
 //       requests (requests-drafts.png, requests-confirmed.png), then the current
 //       account and the outstanding documents in Portuguese and in Finnish, wide and
-//       narrow (finance-<statement|debt>-<pt|fi>-<wide|narrow>.png).
+//       narrow (finance-<statement|debt>-<pt|fi>-<wide|narrow>.png); prints "saved <name>"
+//       for each.
 //   FRETORA_DRIVE=request:<user>:<password>
 //       signs in, opens the request form from the menu and fills it by keyboard alone,
 //       Tab after Tab from top to bottom (printing "tab-order-ok" when the focus went
@@ -25,6 +29,8 @@
 // runs out it prints "drive: gave up waiting for <what>" and ends the program with 2.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -217,13 +223,16 @@ private:
             return;
         }
         if (!screenshots()) {
-            window()->close();
+            resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720"), [this] { openProfile(); });
             return;
         }
         shot(QStringLiteral("shell-wide.png"));
         resizeTo(QSize(820, 720), QStringLiteral("the shell at 820 x 720"), [this] {
             shot(QStringLiteral("shell-narrow.png"));
-            atRequests();
+            resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720 again"), [this] {
+                m_afterProfile = [this] { atRequests(); };
+                openProfile();
+            });
         });
     }
 
@@ -304,6 +313,92 @@ private:
                         }, true);
             }, true);
         });
+    }
+
+    // Fails the drive when a widget that should be there is not.
+    template <typename T>
+    T* need(T* widget, const char* what)
+    {
+        if (!widget) {
+            std::fprintf(stderr, "drive: no %s\n", what);
+            QCoreApplication::exit(2);
+        }
+        return widget;
+    }
+
+    // The settings from the menu, then the entity profile page from the settings.
+    void openProfile()
+    {
+        auto* entry = need(shown<QAbstractButton>("partner-menu-6"), "settings entry in the menu");
+        if (!entry)
+            return;
+        QTest::mouseClick(entry, Qt::LeftButton);
+        waitFor(QStringLiteral("the settings page with the profile entry"),
+                [this] { return shown<QAbstractButton>("settings-profile") != nullptr; }, [this] {
+                    QTest::mouseClick(shown<QAbstractButton>("settings-profile"), Qt::LeftButton);
+                    waitFor(QStringLiteral("the entity profile page"),
+                            [this] { return shown<QLabel>("entity-profile-name") && !shown("settings"); },
+                            [this] { atProfile(); }, true);
+                },
+                true);
+    }
+
+    void atProfile()
+    {
+        say(QStringLiteral("profile-shown"));
+        if (!screenshots()) {
+            leaveProfile();
+            return;
+        }
+        shot(QStringLiteral("profile-editable.png"));
+        // A change request: one field changed, sent and confirmed.
+        QWidget* page = shown("entity-profile");
+        QLineEdit* edit = nullptr;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (w->objectName().startsWith(QStringLiteral("a:")) && w->objectName().endsWith(QStringLiteral(":Numero")))
+                if ((edit = w->findChild<QLineEdit*>()))
+                    break;
+        if (!need(edit, "address number field"))
+            return;
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("14"));
+        QTest::mouseClick(need(shown<QAbstractButton>("entity-profile-send"), "send button"), Qt::LeftButton);
+        waitFor(QStringLiteral("the confirmation"), [this] { return shown<QDialog>("entity-profile-confirm") != nullptr; },
+                [this] {
+                    auto* box = shown<QDialog>("entity-profile-confirm")->findChild<QDialogButtonBox*>();
+                    for (QAbstractButton* b : box->buttons())
+                        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                            QTest::mouseClick(b, Qt::LeftButton);
+                    waitFor(QStringLiteral("the pending request"),
+                            [this] { return shown<QLabel>("entity-profile-pending") != nullptr; }, [this] {
+                                shot(QStringLiteral("profile-pending.png"));
+                                leaveProfile();
+                            },
+                            true);
+                });
+    }
+
+    // Back to the settings, then back to the shell.
+    void leaveProfile()
+    {
+        auto* back = need(shown("entity-profile")->findChild<QAbstractButton*>(QStringLiteral("title-back")),
+                          "back button on the profile page");
+        if (!back)
+            return;
+        QTest::mouseClick(back, Qt::LeftButton);
+        waitFor(QStringLiteral("the settings page again"),
+                [this] { return !shown("entity-profile") && shown<QAbstractButton>("settings-profile"); }, [this] {
+                    QTest::mouseClick(shown("settings")->findChild<QAbstractButton*>(QStringLiteral("title-back")),
+                                      Qt::LeftButton);
+                    waitFor(QStringLiteral("the shell again"),
+                            [this] { return !shown("settings") && shown("partner-shell"); }, [this] {
+                                say(QStringLiteral("profile-closed"));
+                                if (m_afterProfile)
+                                    m_afterProfile();
+                                else
+                                    window()->close();
+                            });
+                });
     }
 
     void fail(const QString& why)
@@ -425,6 +520,7 @@ private:
     QString m_what;
     Check m_ready;
     Step m_then;
+    Step m_afterProfile; // what the screenshots do after the profile page; else the window closes
     bool m_settle = false;
     int m_waited = 0;
     int m_quiet = 0;

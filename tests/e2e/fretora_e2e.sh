@@ -17,11 +17,14 @@ source "$(dirname "$0")/../support/backoffice.sh"
 [ -f "$driver" ] || fail "no test driver at $driver"
 start_backoffice "$build"
 
-# Signs in through the login page; the driver closes the window once the shell shows.
+# Signs in through the login page, opens the settings and the profile page from the
+# shell's menu and comes back; the driver then closes the window.
 timeout 120 env FRETORA_DRIVE="signin:silva:demo7" LD_PRELOAD="$driver" "$build/fretora" >"$work/run.log" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "fretora exited $code: $(cat "$work/run.log")"
 grep -q '^shell-shown' "$work/run.log" || fail "the shell was not shown: $(cat "$work/run.log")"
+grep -q '^profile-shown' "$work/run.log" || fail "the profile page was not shown: $(cat "$work/run.log")"
+grep -q '^profile-closed' "$work/run.log" || fail "did not get back from the profile page: $(cat "$work/run.log")"
 grep -rq 'silva' "$work/settings" || fail "user name not stored"
 
 # A request form filled by keyboard alone and kept as a draft.

@@ -9,7 +9,7 @@
 //
 // It turns on QStandardPaths' test mode, resets every seam to its default (program
 // configuration, current endpoint, test mode, platform registry, HTTP factory,
-// PartnerBackend::factory, TestAccess::soapFactory, the clock: ComId stamps too) and
+// PartnerBackend::factory, TestAccess::soapFactory, EntityProfileService::factory, the clock: ComId stamps too) and
 // installs the fakes: in-memory preferences and protected storage, a verifier and an
 // address opener whose answers the test sets, and a FakeHttpClient as the HTTP client
 // of every service. When it ends, it resets every seam again, so that nothing a test
@@ -22,6 +22,7 @@
 #include "service/api_endpoint.h"
 #include "service/http_client.h"
 #include "service/partner_backend.h"
+#include "profile/entity_profile_service.h"
 #include "service/test_session.h"
 #include "support/fake_http_client.h"
 #include "support/fake_platform.h"
@@ -73,6 +74,7 @@ public:
         HttpClient::setContextFactory({});
         PartnerBackend::factory = d.partnerBackend;
         TestAccess::soapFactory = d.testSoap;
+        EntityProfileService::factory = EntityProfileService::defaultFactory();
         Clock::setNowForTests(std::nullopt);
     }
 
