@@ -129,12 +129,20 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
 
     // The body is taken as it comes, a piece at a time, so that the interface thread
     // never copies a whole large reply at once.
+    bool tooLarge = false;
+    // Qt keeps no more than a megabyte of the reply unread; the rest waits in the socket.
+    raw->setReadBufferSize(1024 * 1024);
     // Read straight into one buffer, sized by the announced length when there is one.
     QByteArray received;
-    const auto take = [raw, &received] {
+    const auto take = [raw, &received, &tooLarge] {
         const qint64 available = raw->bytesAvailable();
-        if (available <= 0)
+        if (available <= 0 || tooLarge)
             return;
+        if (received.size() + available > NetworkHttpClient::maxReplyBytes) {
+            tooLarge = true;
+            raw->abort();
+            return;
+        }
         const qsizetype had = received.size();
         received.resize(had + available);
         const qint64 n = raw->read(received.data() + had, available);
@@ -143,7 +151,6 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
 
     bool timedOut = false;
-    bool tooLarge = false;
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer); // a coarse timer may end the exchange up to 5 % early

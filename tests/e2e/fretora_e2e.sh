@@ -17,8 +17,14 @@ source "$(dirname "$0")/../support/backoffice.sh"
 [ -f "$driver" ] || fail "no test driver at $driver"
 start_backoffice "$build"
 
+# In a sanitized build the AddressSanitizer runtime must come first of the preloaded
+# libraries, before the driver.
+preload="$driver"
+asan="$(ldd "$build/fretora" | sed -n 's/^[[:space:]]*libasan[^ ]* => \([^ ]*\).*/\1/p' | head -n1)"
+[ -n "$asan" ] && preload="$asan:$driver"
+
 # Signs in through the login page; the driver closes the window once the shell shows.
-timeout 120 env FRETORA_DRIVE="signin:silva:demo7" LD_PRELOAD="$driver" "$build/fretora" >"$work/run.log" 2>&1
+timeout 120 env FRETORA_DRIVE="signin:silva:demo7" LD_PRELOAD="$preload" "$build/fretora" >"$work/run.log" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "fretora exited $code: $(cat "$work/run.log")"
 grep -q '^shell-shown' "$work/run.log" || fail "the shell was not shown: $(cat "$work/run.log")"
