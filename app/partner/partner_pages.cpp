@@ -4,6 +4,7 @@
 #include "finance/finance_texts.h"
 #include "help/help_page.h"
 #include "help/help_texts.h"
+#include "partner/partner_request_form.h"
 #include "texts/client_texts.h"
 #include "texts/partner_texts.h"
 #include "texts/text_table.h"
@@ -524,7 +525,9 @@ QWidget* PartnerShell::createSection(int section)
     case 4:
         return emptySection(QStringLiteral("partner-list-%1").arg(section));
     case 2:
-        return emptySection(QStringLiteral("partner-new"));
+        // After a save: the confirmed requests when sent, the drafts otherwise.
+        return new PartnerRequestForm(m_session, std::nullopt, [this] { open(0); },
+                                      [this](bool sent) { open(sent ? 10 : 3); });
     case 3:
     case 10:
         return new RequestsSection(m_language, section == 3, [this] { open(0); });

@@ -11,11 +11,18 @@
 //       also saves login.png and settings.png (the login page's settings) before
 //       signing in, and shell-wide.png (1280 x 720) and shell-narrow.png (820 x 720)
 //       after; prints "saved <name>" for each
+//   FRETORA_DRIVE=request:<user>:<password>
+//       signs in, opens the request form from the menu and fills it by keyboard alone,
+//       Tab after Tab from top to bottom (printing "tab-order-ok" when the focus went
+//       through the fields in that order), presses Enter in a field (nothing is sent),
+//       then saves a draft with Space on its button; prints "request-draft-saved <text>"
+//       once the drafts section shows, and closes the window
 //
 // Every step waits for what it needs (up to a minute on a busy machine); when a wait
 // runs out it prints "drive: gave up waiting for <what>" and ends the program with 2.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +66,7 @@ private:
     using Step = std::function<void()>;
 
     bool screenshots() const { return m_args.value(0) == QStringLiteral("screenshots"); }
+    bool request() const { return m_args.value(0) == QStringLiteral("request"); }
 
     // The program's main window, once it is shown on screen.
     QMainWindow* window() const
@@ -198,6 +206,12 @@ private:
     void atShell()
     {
         say(QStringLiteral("shell-shown"));
+        if (request()) {
+            QTest::mouseClick(shown<QAbstractButton>("partner-menu-2"), Qt::LeftButton);
+            waitFor(QStringLiteral("the request form"), [this] { return shown("request-origin-country") != nullptr; },
+                    [this] { fillRequest(); }, true);
+            return;
+        }
         if (!screenshots()) {
             window()->close();
             return;
@@ -209,6 +223,120 @@ private:
         });
     }
 
+    void fail(const QString& why)
+    {
+        std::fprintf(stderr, "drive: %s\n", qPrintable(why));
+        QCoreApplication::exit(2);
+    }
+
+    // The request form by keyboard. Each entry names the widget that must hold the focus,
+    // the keys typed there (a combo box chooses by its first letters, or the first entry
+    // with Down), and whether a list must be loaded before typing; then Tab.
+    struct Key {
+        const char* field;
+        QString keys;     // text typed, or "\u2193" for Down
+        bool waitOptions; // the field's list comes from the service
+    };
+    void fillRequest()
+    {
+        const QString down = QStringLiteral("\u2193");
+        m_keys = {
+            {"request-origin-country", QStringLiteral("Portugal"), false},
+            {"request-origin-state", down, true},
+            {"request-origin-city", down, true},
+            {"request-origin-address", QStringLiteral("Rua do Cais 2"), false},
+            {"request-origin-name", QStringLiteral("Ana Lopes"), false},
+            {"request-origin-phone", QStringLiteral("+351 210 000 000"), false},
+            {"request-origin-date", QString(), false},
+            {"request-destination-country", QStringLiteral("Espanha"), false},
+            {"request-destination-state", down, true},
+            {"request-destination-city", down, true},
+            {"request-destination-address", QString(), false},
+            {"request-destination-name", QStringLiteral("Luis Pardo"), false},
+            {"request-destination-phone", QStringLiteral("+34 91 000 00 00"), false},
+            {"request-destination-date", QString(), false},
+            {"request-cargo", QStringLiteral("Paletes"), false},
+            {"request-quantity", QStringLiteral("12,5"), false},
+            {"request-freights", QStringLiteral("2"), false},
+            {"request-guide", QStringLiteral("GT-7"), false},
+            {"request-offer", QStringLiteral("850,50"), false},
+            {"request-notes", QStringLiteral("Cais 2 & <porta> azul"), false},
+        };
+        m_key = 0;
+        QWidget* first = shown("request-origin-country");
+        first->setFocus(Qt::TabFocusReason);
+        nextKey();
+    }
+    // The widget that a field's name stands for, and whether it holds the focus.
+    bool focused(const char* name) const
+    {
+        QWidget* target = shown(name);
+        QWidget* focus = QApplication::focusWidget();
+        return target && focus && (focus == target || target->isAncestorOf(focus));
+    }
+    void nextKey()
+    {
+        if (m_key >= m_keys.size()) {
+            say(QStringLiteral("tab-order-ok"));
+            atDraftButton();
+            return;
+        }
+        const Key key = m_keys[m_key];
+        if (!focused(key.field)) {
+            QWidget* focus = QApplication::focusWidget();
+            fail(QStringLiteral("the focus is on %1, not on %2")
+                     .arg(focus ? focus->objectName() : QStringLiteral("nothing"), QLatin1String(key.field)));
+            return;
+        }
+        auto type = [this, key] {
+            QWidget* focus = QApplication::focusWidget();
+            if (key.keys == QStringLiteral("\u2193"))
+                QTest::keyClick(focus, Qt::Key_Down);
+            else if (!key.keys.isEmpty())
+                QTest::keyClicks(focus, key.keys);
+            if (QString::fromLatin1(key.field) == QStringLiteral("request-origin-name")) {
+                // Enter in a field sends nothing.
+                QTest::keyClick(focus, Qt::Key_Return);
+            }
+            QTest::keyClick(focus, Qt::Key_Tab);
+            ++m_key;
+            // The next list may be asked for now: let the form settle first.
+            waitFor(QStringLiteral("the form after %1").arg(QLatin1String(key.field)), [] { return true; },
+                    [this] { nextKey(); }, true);
+        };
+        if (key.waitOptions)
+            waitFor(QStringLiteral("the options of %1").arg(QLatin1String(key.field)),
+                    [this, key] {
+                        auto* box = shown<QComboBox>(key.field);
+                        return box && box->count() > 0;
+                    },
+                    type, true);
+        else
+            type();
+    }
+    void atDraftButton()
+    {
+        auto* message = shown<QLabel>("request-message");
+        if (message && !message->text().isEmpty()) {
+            fail(QStringLiteral("something was sent or refused before saving: ") + message->text());
+            return;
+        }
+        if (!focused("request-draft")) {
+            QWidget* focus = QApplication::focusWidget();
+            fail(QStringLiteral("after the notes the focus is on %1").arg(focus ? focus->objectName() : QString()));
+            return;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        waitFor(QStringLiteral("the drafts after saving"), [this] { return shown("partner-drafts-title") != nullptr; },
+                [this] {
+                    auto* bar = window()->findChild<QLabel*>(QStringLiteral("snackbar"));
+                    say(QStringLiteral("request-draft-saved ") + (bar ? bar->text() : QString()));
+                    window()->close();
+                });
+    }
+
+    QList<Key> m_keys;
+    qsizetype m_key = 0;
     QStringList m_args;
     QTimer m_timer;
     QString m_what;
@@ -223,7 +351,8 @@ void startDriver()
 {
     const QStringList args = qEnvironmentVariable("FRETORA_DRIVE").split(QLatin1Char(':'));
     const QString scenario = args.value(0);
-    if (scenario != QStringLiteral("signin") && scenario != QStringLiteral("screenshots"))
+    if (scenario != QStringLiteral("signin") && scenario != QStringLiteral("screenshots")
+        && scenario != QStringLiteral("request"))
         return;
     // Runs once the program's event loop does; only in a widgets program (not in the
     // back office, should it inherit the variable).
