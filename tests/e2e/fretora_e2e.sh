@@ -31,7 +31,7 @@ grep -q '^shell-shown' "$work/run.log" || fail "the shell was not shown: $(cat "
 grep -rq 'silva' "$work/settings" || fail "user name not stored"
 
 # A request form filled by keyboard alone and kept as a draft.
-timeout 180 env FRETORA_DRIVE="request:silva:demo7" LD_PRELOAD="$driver" "$build/fretora" >"$work/request.log" 2>&1
+timeout 180 env FRETORA_DRIVE="request:silva:demo7" LD_PRELOAD="$preload" "$build/fretora" >"$work/request.log" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "request form by keyboard: fretora exited $code: $(cat "$work/request.log")"
 grep -q '^tab-order-ok' "$work/request.log" || fail "tab order: $(cat "$work/request.log")"
