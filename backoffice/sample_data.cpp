@@ -320,6 +320,7 @@ QList<FinanceDoc> makeDocuments(int index, const QDate& today)
     int number = 30000 + index * 5000;
     const QDate start = today.addDays(-760);
     int seq = 0;
+    bool roundingDone = false;
     for (QDate d = start; d <= today; d = d.addDays(12), ++seq) {
         const quint32 h = mix(seed, quint32(seq));
         FinanceDoc ft;
@@ -378,6 +379,23 @@ QList<FinanceDoc> makeDocuments(int index, const QDate& today)
             nd.total = -3050;
             nd.reference = QStringLiteral("ND %1/1").arg(nd.date.year());
             out.append(nd);
+        }
+        // A small charge written "+7", and, within the last month, a rounding adjustment
+        // written "-0,05".
+        const bool rounding = !roundingDone && d >= today.addDays(-30);
+        if (seq == 20 || rounding) {
+            roundingDone = roundingDone || rounding;
+            FinanceDoc fee;
+            fee.number = number++;
+            fee.type = QStringLiteral("ND");
+            fee.date = rounding ? d : d.addDays(2);
+            fee.due = fee.date;
+            fee.address = ft.address;
+            fee.debit = rounding ? -5 : 700;
+            fee.total = fee.debit;
+            fee.spelling = rounding ? 2 : 7;
+            fee.reference = QStringLiteral("ND %1/%2").arg(fee.date.year()).arg(seq);
+            out.append(fee);
         }
     }
     std::stable_sort(out.begin(), out.end(), [](const FinanceDoc& a, const FinanceDoc& b) { return a.date < b.date; });
@@ -687,11 +705,19 @@ QString amountText(qint64 cents, int style)
     };
     const QString two = QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
     QString text;
-    switch (style % 5) {
+    // One decimal when the second is zero, none when both are: "30,5", "125,0" as "125".
+    const QString shortFraction = frac == 0 ? QString()
+                                  : QLatin1Char(',') + (frac % 10 == 0 ? QString::number(frac / 10) : two);
+    switch (style % 8) {
     case 0: text = grouped(QLatin1Char('.')) + QLatin1Char(',') + two; break;
     case 1: text = grouped(QLatin1Char(' ')) + QLatin1Char(',') + two; break;
     case 2: text = whole + QLatin1Char(',') + two; break;
     case 3: text = whole + QLatin1Char('.') + two; break;
+    case 5: text = grouped(QLatin1Char(' ')) + shortFraction; break; // "1 234,5"
+    case 6: text = whole + QLatin1Char('.') + two + QStringLiteral("00"); break; // "125.0000"
+    case 7: // an explicit plus sign: "+7", "+30,5"
+        text = whole + shortFraction;
+        return negative ? QLatin1Char('-') + text : QLatin1Char('+') + text;
     default:
         // Trailing zero dropped: "30,5", "125,0" is written "125".
         text = whole;

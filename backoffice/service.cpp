@@ -590,9 +590,9 @@ SoapAnswer Service::partner(const Envelope& env)
                 r.append({QStringLiteral("Anulado"), d->cancelled ? QStringLiteral("1") : QStringLiteral("0")});
                 r.append({QStringLiteral("Data_Movimento"),
                           d->number % 4 == 1 ? iso(d->date) + QStringLiteral("T00:00:00") : iso(d->date)});
-                r.append({QStringLiteral("Valor_Debito"), d->debit != 0 ? amountText(d->debit, d->number) : QString()});
+                r.append({QStringLiteral("Valor_Debito"), d->debit != 0 ? amountText(d->debit, d->style()) : QString()});
                 r.append({QStringLiteral("Valor_Credito"),
-                          d->credit != 0 ? amountText(d->credit, d->number) : (d->number % 3 ? QString() : QStringLiteral("0,00"))});
+                          d->credit != 0 ? amountText(d->credit, d->style()) : (d->number % 3 ? QString() : QStringLiteral("0,00"))});
                 r.append({QStringLiteral("Tipo_Documento"), d->type});
                 r.append({QStringLiteral("Morada"), d->address});
                 w.addRecord(r);
@@ -618,8 +618,8 @@ SoapAnswer Service::partner(const Envelope& env)
             r.append({QStringLiteral("Anulado"), QStringLiteral("0")});
             r.append({QStringLiteral("Data_Documento"), iso(d->date)});
             r.append({QStringLiteral("Data_Vencimento"), iso(d->due)});
-            r.append({QStringLiteral("Valor_Total"), amountText(d->total, d->number)});
-            r.append({QStringLiteral("Valor_Divida"), amountText(d->outstanding, d->number + 1)});
+            r.append({QStringLiteral("Valor_Total"), amountText(d->total, d->style())});
+            r.append({QStringLiteral("Valor_Divida"), amountText(d->outstanding, d->style() + 1)});
             r.append({QStringLiteral("Tipo_Documento"), d->type});
             w.addRecord(r);
         }

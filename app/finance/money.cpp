@@ -104,23 +104,32 @@ Parsed parse(QStringView text)
     return {0, std::make_unique<const Money>(std::move(big))};
 }
 
-void Total::subtractSlow(const Parsed& amount)
+void Total::spill()
 {
-    addBig(amount.big ? Money(-*amount.big) : Money(-Money(amount.small)));
+    m_big += m_small;
+    m_small = 0;
+    m_hasBig = true;
 }
 
 void Total::addBig(const Money& amount)
 {
-    if (!m_isBig) {
-        m_big = m_small;
-        m_isBig = true;
-    }
     m_big += amount;
+    m_hasBig = true;
+}
+
+void Total::subtractSlow(const Parsed& amount)
+{
+    if (amount.big) {
+        addBig(-*amount.big);
+        return;
+    }
+    spill();
+    m_small = -amount.small; // |small| <= 2^63 - 1, so the negation fits
 }
 
 QString Total::text() const
 {
-    return m_isBig ? ::subtotalText(m_big) : subtotalText(m_small);
+    return m_hasBig ? ::subtotalText(m_big + m_small) : subtotalText(m_small);
 }
 
 QString subtotalText(qint64 value)

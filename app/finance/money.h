@@ -48,13 +48,14 @@ struct Parsed {
 // Throws MoneyFormatError.
 Parsed parse(QStringView text);
 
-// A running total: adds in 64 bits while the total fits and moves to cpp_int for good
-// once it does not, so it is exact for any number of rows of any size.
+// A running total: a 64-bit part that takes every amount while it does not overflow,
+// and a cpp_int part that takes the 64-bit part when it would, and amounts too large for
+// 64 bits. The value is their sum, exact for any number of rows of any size.
 class Total {
 public:
     void add(const Parsed& amount)
     {
-        if (amount.big)
+        if (amount.big) [[unlikely]]
             addBig(*amount.big);
         else
             add(amount.small);
@@ -62,7 +63,7 @@ public:
     void subtract(const Parsed& amount)
     {
         qint64 result = 0;
-        if (!amount.big && !m_isBig && !__builtin_sub_overflow(m_small, amount.small, &result)) [[likely]] {
+        if (!amount.big && !__builtin_sub_overflow(m_small, amount.small, &result)) [[likely]] {
             m_small = result;
             return;
         }
@@ -71,23 +72,26 @@ public:
     void add(qint64 amount)
     {
         qint64 result = 0;
-        if (!m_isBig && !__builtin_add_overflow(m_small, amount, &result)) [[likely]] {
+        if (!__builtin_add_overflow(m_small, amount, &result)) [[likely]] {
             m_small = result;
             return;
         }
-        addBig(Money(amount));
+        spill();
+        m_small = amount;
     }
-    bool isBig() const { return m_isBig; }
-    // The total while it fits in 64 bits.
-    std::optional<qint64> small() const { return m_isBig ? std::nullopt : std::optional<qint64>(m_small); }
-    Money value() const { return m_isBig ? m_big : Money(m_small); }
+    // True once any part of the total is held in cpp_int (the value may fit again).
+    bool isBig() const { return m_hasBig; }
+    // The total when no part of it is held in cpp_int.
+    std::optional<qint64> small() const { return m_hasBig ? std::nullopt : std::optional<qint64>(m_small); }
+    Money value() const { return m_hasBig ? m_big + m_small : Money(m_small); }
     QString text() const;
 
 private:
+    void spill();
     void addBig(const Money& amount);
     void subtractSlow(const Parsed& amount);
     qint64 m_small = 0;
-    bool m_isBig = false;
+    bool m_hasBig = false;
     Money m_big;
 };
 

@@ -1,6 +1,9 @@
 #include "partner/partner_pages.h"
 
+#include "partner/partner_search_pages.h"
+
 #include "ui/theme.h"
+#include "finance/finance_page.h"
 #include "finance/finance_texts.h"
 #include "help/help_page.h"
 #include "help/help_texts.h"
@@ -225,43 +228,6 @@ QLabel* headingLabel(const QString& text, const QString& key, QWidget* parent)
     label->setContentsMargins(12, 12, 12, 4);
     return label;
 }
-
-// The requests page of sections 3 (drafts) and 10 (confirmed requests). The drafts mode
-// carries its own title bar with a back arrow to Home; the confirmed mode stands under
-// the shell's title bar. Switching mode keeps the page and what it holds.
-class RequestsSection : public QWidget, public SectionScreen {
-public:
-    RequestsSection(const QString& language, bool drafts, std::function<void()> back, QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("partner-requests"));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        m_titleBar = new TitleBar(ClientTexts(language)[ClientText::drafts], TitleBar::Leading::Back, this);
-        m_titleBar->setObjectName(QStringLiteral("partner-drafts-title"));
-        m_titleBar->setBackHandler(std::move(back));
-        layout->addWidget(m_titleBar);
-        layout->addStretch(1);
-        setDrafts(drafts);
-    }
-
-    void setDrafts(bool drafts)
-    {
-        m_drafts = drafts;
-        m_titleBar->setVisible(drafts);
-    }
-    bool drafts() const { return m_drafts; }
-
-    void setSession(const Session& session) override
-    {
-        m_titleBar->setTitle(ClientTexts(languageOf(session))[ClientText::drafts]);
-    }
-
-private:
-    TitleBar* m_titleBar = nullptr;
-    bool m_drafts = true;
-};
 
 // A section whose screen has not been written yet: an empty content area.
 QWidget* emptySection(const QString& name)
@@ -530,12 +496,12 @@ QWidget* PartnerShell::createSection(int section)
                                       [this](bool sent) { open(sent ? 10 : 3); });
     case 3:
     case 10:
-        return new RequestsSection(m_language, section == 3, [this] { open(0); });
+        return new PartnerRequestsPage(m_session, section == 3, [this] { open(0); });
     case 5:
         return emptySection(QStringLiteral("partner-history"));
     case 7:
     case 8:
-        return emptySection(QStringLiteral("partner-finance-%1").arg(section));
+        return new FinancePage(m_session, section == 8);
     default:
         return emptySection(QString());
     }
@@ -708,7 +674,7 @@ void PartnerShell::refreshContent()
     if (m_content && m_contentSection == section)
         return;
     if (m_content && isRequestsSection(m_contentSection) && isRequestsSection(section)) {
-        static_cast<RequestsSection*>(m_content.data())->setDrafts(section == 3);
+        static_cast<PartnerRequestsPage*>(m_content.data())->setDrafts(section == 3);
         m_contentSection = section;
         return;
     }

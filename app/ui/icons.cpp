@@ -210,6 +210,25 @@ void draw(QPainter& p, Kind kind)
         p.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
         p.drawLine(QPointF(15.2, 15.2), QPointF(20.5, 20.5));
         break;
+    case Kind::Pencil:
+        p.drawPolygon(QPolygonF({{4, 20}, {5, 15.5}, {15.5, 5}, {19, 8.5}, {8.5, 19}}));
+        p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
+        break;
+    case Kind::Trash:
+        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+        p.drawPolyline(QPolygonF({{9, 6.5}, {9.5, 3.5}, {14.5, 3.5}, {15, 6.5}}));
+        p.drawPolyline(QPolygonF({{6, 6.5}, {7, 20.5}, {17, 20.5}, {18, 6.5}}));
+        p.drawLine(QPointF(10, 10), QPointF(10, 17));
+        p.drawLine(QPointF(14, 10), QPointF(14, 17));
+        break;
+    case Kind::Refresh: {
+        QPainterPath arrow;
+        arrow.arcMoveTo(QRectF(4.5, 4.5, 15, 15), 80);
+        arrow.arcTo(QRectF(4.5, 4.5, 15, 15), 80, 290);
+        p.drawPath(arrow);
+        p.drawPolyline(QPolygonF({{14.5, 2.5}, {18, 5.6}, {14.2, 8.4}}));
+        break;
+    }
     }
 }
 
@@ -263,7 +282,7 @@ private:
 QList<Kind> allKinds()
 {
     QList<Kind> kinds;
-    for (int k = int(Kind::Back); k <= int(Kind::Magnifier); ++k)
+    for (int k = int(Kind::Back); k <= int(Kind::Refresh); ++k)
         kinds << Kind(k);
     return kinds;
 }

@@ -37,6 +37,10 @@ enum class Kind {
     CheckedList,
     Logout,
     Magnifier,
+    // Actions on a listed item.
+    Pencil,
+    Trash,
+    Refresh,
 };
 
 // Every kind, in declaration order.

@@ -10,7 +10,10 @@
 //   FRETORA_DRIVE=screenshots:<user>:<password>:<folder>
 //       also saves login.png and settings.png (the login page's settings) before
 //       signing in, and shell-wide.png (1280 x 720) and shell-narrow.png (820 x 720)
-//       after; prints "saved <name>" for each
+//       after; prints "saved <name>" for each. Then the drafts and the confirmed
+//       requests (requests-drafts.png, requests-confirmed.png), then the current
+//       account and the outstanding documents in Portuguese and in Finnish, wide and
+//       narrow (finance-<statement|debt>-<pt|fi>-<wide|narrow>.png).
 //   FRETORA_DRIVE=request:<user>:<password>
 //       signs in, opens the request form from the menu and fills it by keyboard alone,
 //       Tab after Tab from top to bottom (printing "tab-order-ok" when the focus went
@@ -28,6 +31,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -219,7 +223,86 @@ private:
         shot(QStringLiteral("shell-wide.png"));
         resizeTo(QSize(820, 720), QStringLiteral("the shell at 820 x 720"), [this] {
             shot(QStringLiteral("shell-narrow.png"));
-            window()->close();
+            atRequests();
+        });
+    }
+
+    // A finance section once its rows show: the caption names the count in `noun`.
+    bool financeShown(const char* noun) const
+    {
+        auto* caption = shown<QLabel>("finance-caption");
+        return caption && caption->text().contains(QLatin1String(noun));
+    }
+
+    // Opens a finance section from the wide layout's menu, waits for its rows and saves
+    // it wide, then narrow; `then` runs at the narrow size.
+    void financeSection(int section, const char* noun, const QString& name, Step then)
+    {
+        resizeTo(QSize(1280, 800), QStringLiteral("the shell at 1280 x 800"), [this, section, noun, name, then] {
+            if (auto* entry = shown<QAbstractButton>(qPrintable(QStringLiteral("partner-menu-%1").arg(section))))
+                QTest::mouseClick(entry, Qt::LeftButton);
+            waitFor(QStringLiteral("finance section %1").arg(section), [this, noun] { return financeShown(noun); },
+                    [this, name, then] {
+                        shot(name + QStringLiteral("-wide.png"));
+                        resizeTo(QSize(820, 720), QStringLiteral("the finance page at 820 x 720"), [this, name, then] {
+                            // Narrow, the end of the list: the latest rows and the closing balance.
+                            if (QWidget* grid = shown("finance-grid"))
+                                for (auto* bar : grid->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+                                    bar->setValue(bar->maximum());
+                            QApplication::processEvents();
+                            shot(name + QStringLiteral("-narrow.png"));
+                            then();
+                        });
+                    },
+                    true);
+        });
+    }
+
+    void atFinance()
+    {
+        financeSection(7, "movimentos", QStringLiteral("finance-statement-pt"), [this] {
+            financeSection(8, "documentos", QStringLiteral("finance-debt-pt"), [this] { toFinnish(); });
+        });
+    }
+
+    // Finnish through the settings page, then both sections again.
+    void toFinnish()
+    {
+        QTest::mouseClick(shown<QAbstractButton>("partner-settings-button"), Qt::LeftButton);
+        waitFor(QStringLiteral("the settings page"), [this] { return shown("settings-language") != nullptr; }, [this] {
+            auto* chooser = shown<QComboBox>("settings-language");
+            for (int i = 0; i < chooser->count(); ++i)
+                if (chooser->itemData(i).toString().startsWith(QLatin1String("fi"))) {
+                    chooser->setCurrentIndex(i);
+                    Q_EMIT chooser->activated(i);
+                }
+            waitFor(QStringLiteral("the settings page in Finnish"), [this] {
+                auto* settings = shown("settings");
+                return settings && settings->findChild<QAbstractButton*>(QStringLiteral("title-back"));
+            }, [this] {
+                QTest::mouseClick(shown("settings")->findChild<QAbstractButton*>(QStringLiteral("title-back")),
+                                  Qt::LeftButton);
+                financeSection(8, "asiakirjaa", QStringLiteral("finance-debt-fi"), [this] {
+                    financeSection(7, "tapahtumaa", QStringLiteral("finance-statement-fi"), [this] { window()->close(); });
+                });
+            }, true);
+        });
+    }
+
+    // The drafts (section 3) and the confirmed requests (section 10), wide; then finance.
+    void atRequests()
+    {
+        resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720"), [this] {
+            QTest::mouseClick(shown<QAbstractButton>("partner-menu-3"), Qt::LeftButton);
+            waitFor(QStringLiteral("the drafts"), [this] { return shown("requests-table") != nullptr; }, [this] {
+                shot(QStringLiteral("requests-drafts.png"));
+                QTest::mouseClick(shown<QAbstractButton>("partner-menu-10"), Qt::LeftButton);
+                waitFor(QStringLiteral("the confirmed requests"), [this] { return shown("requests-number") != nullptr; },
+                        [this] {
+                            shot(QStringLiteral("requests-confirmed.png"));
+                            atFinance();
+                        }, true);
+            }, true);
         });
     }
 
@@ -327,7 +410,7 @@ private:
             return;
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        waitFor(QStringLiteral("the drafts after saving"), [this] { return shown("partner-drafts-title") != nullptr; },
+        waitFor(QStringLiteral("the drafts after saving"), [this] { return shown("requests-title") != nullptr; },
                 [this] {
                     auto* bar = window()->findChild<QLabel*>(QStringLiteral("snackbar"));
                     say(QStringLiteral("request-draft-saved ") + (bar ? bar->text() : QString()));

@@ -262,7 +262,7 @@ private slots:
         f.click("partner-menu-3");
         QCOMPARE(f.shell->section(), 3);
         QVERIFY(!shellBar->isVisible());
-        auto* drafts = f.find<TitleBar>("partner-drafts-title");
+        auto* drafts = f.find<TitleBar>("requests-title");
         QVERIFY(drafts && drafts->isVisible());
         QCOMPARE(drafts->title(), QStringLiteral("Search drafts"));
 
@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(menu.last(), QStringLiteral("menu-logout=Sign out"));
         QVERIFY(f.find<QAbstractButton>(QStringLiteral("partner-menu-%1").arg(section))->isChecked());
         QCOMPARE(f.find<QToolButton>("partner-settings-button")->toolTip(), QStringLiteral("Settings"));
-        const QString shown = section == 3 ? f.find<TitleBar>("partner-drafts-title")->title()
+        const QString shown = section == 3 ? f.find<TitleBar>("requests-title")->title()
                                            : f.find<TitleBar>("partner-title-bar")->title();
         QCOMPARE(shown, title);
         QTest::qWait(0);

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "base/ordered_map.h"
+#include "texts/status_texts.h"
+#include "ui/async_action.h"
+
+#include <QAbstractTableModel>
+#include <QCoro/QCoroTask>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class BusyIndicator;
+class QLabel;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QToolButton;
+class TextField;
+class TitleBar;
+
+// What a user can do with one listed request.
+enum class RequestAction { Continue, Cancel, View };
+
+// The actions a row offers: continue and cancel for a draft listed as a draft, view
+// for everything else.
+QList<RequestAction> requestActions(const Row& row, bool drafts);
+
+// Whether a row is listed: drafts mode keeps the drafts; sent mode keeps what left the
+// draft state (Marcado, Validado, Rejeitado set, or an Agenda of 1 or more).
+bool listedAs(const Row& row, bool drafts);
+
+// The listed requests of a CustomerRequestsPage, one row per request. Both layouts show
+// it: the table reads its columns, the cards read the whole request (RowRole).
+class CustomerRequestsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Number, Origin, Destination, Cargo, Quantity, Guide, Status, Actions, ColumnCount };
+    enum Roles {
+        CountryRole = Qt::UserRole + 1, // origin and destination in sent mode: the country code
+        StatusRole,                     // the status label
+        ActionsRole,                    // QList<int> of RequestAction
+        PlaceLineRole,                  // cards: the places line (drafts: "A → B")
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setContent(Rows rows, bool drafts, const QString& language, bool busy);
+    // Only the busy flag changed: the action buttons repaint, the list stays as it is.
+    void setBusy(bool busy);
+    const Row& rowAt(int row) const { return m_rows.at(row); }
+    bool drafts() const { return m_drafts; }
+    bool busy() const { return m_busy; }
+    QString language() const { return m_language; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    Rows m_rows;
+    bool m_drafts = true;
+    bool m_busy = false;
+    QString m_language = QStringLiteral("PT");
+};
+
+// The transport requests of the signed-in entity, in drafts mode (drafts, which can be
+// continued or cancelled) or sent mode (requested, registered and rejected requests,
+// which can be opened). It fetches and changes nothing itself: its creator hands it the
+// loader and the callbacks.
+class CustomerRequestsPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Inputs {
+        Session session;
+        std::function<void()> onBack;
+        bool drafts = true;
+        bool embedded = false; // no title bar of its own; refresh sits in the button row
+        std::function<QCoro::Task<Rows>()> loader;
+        std::function<QCoro::Task<void>(QString)> onCancel;
+        std::function<QCoro::Task<void>(Row)> onContinue; // completes when the opened draft closes
+        std::function<void(Row)> onView;
+    };
+
+    // Below this width of the list area the requests show as cards.
+    static constexpr int wideWidth = 700;
+
+    explicit CustomerRequestsPage(Inputs inputs, QWidget* parent = nullptr);
+    ~CustomerRequestsPage() override;
+
+    // The session was replaced: a new language reloads the list.
+    void setSession(const Session& session);
+    // Changes the mode over the requests already loaded (no new load); `embedded` goes
+    // with it.
+    void setMode(bool drafts, bool embedded);
+    bool drafts() const { return m_state.drafts; }
+
+    void reload();
+    QCoro::Task<void> continueDraft(Row row);
+    QCoro::Task<void> cancel(Row row);
+
+    // The status label of a row in the page's language.
+    QString statusLabel(const Row& row) const;
+    // The rows shown now, after the filters.
+    Rows shownRows() const;
+    bool isWide() const { return m_state.wide; }
+    bool isBusy() const { return m_cancelling.busy(); }
+    CustomerRequestsModel* model() const { return m_model; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    enum class Load { Pending, Failed, Loaded };
+    struct State {
+        bool drafts = true;
+        bool embedded = false;
+        QString language = QStringLiteral("PT");
+        QString query;
+        Load load = Load::Pending;
+        bool started = false;
+        Rows rows;            // everything the loader gave, in its order
+        QStringList haystack; // per row: its values joined by spaces, lower case
+        bool wide = true;
+        quint64 loadCount = 0; // loads applied so far
+    };
+    // What the listed rows depend on: when it is unchanged, refresh() keeps the list.
+    struct Shown {
+        quint64 loadCount = 0;
+        Load load = Load::Pending;
+        bool drafts = true;
+        QString language, query, number, guide;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> m_shown;
+
+    QCoro::Task<void> load();
+    void act(const QModelIndex& index, RequestAction action);
+    void actOnCurrent(RequestAction preferred);
+    void clearFilters();
+    void search();
+    void fitColumns();
+    void refresh();
+
+    Inputs m_in;
+    State m_state;
+
+    TitleBar* m_titleBar = nullptr;
+    QToolButton* m_titleRefresh = nullptr;
+    QWidget* m_identifiers = nullptr;
+    TextField* m_number = nullptr;
+    TextField* m_guide = nullptr;
+    TextField* m_search = nullptr;
+    QToolButton* m_rowRefresh = nullptr;
+    QPushButton* m_clear = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    QStackedWidget* m_area = nullptr;
+    BusyIndicator* m_busy = nullptr;
+    QLabel* m_message = nullptr;
+    QTableView* m_table = nullptr;
+    QListView* m_cards = nullptr;
+    CustomerRequestsModel* m_model = nullptr;
+
+    AsyncAction m_loading;
+    AsyncAction m_cancelling;
+    AsyncAction m_continuing;
+};

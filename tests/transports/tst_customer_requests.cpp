@@ -1,0 +1,500 @@
+#include "partner/partner_search_pages.h"
+#include "support/fake_http_client.h"
+#include "support/ui_fixture.h"
+#include "transports/customer_requests.h"
+#include "ui/page_stack.h"
+#include "ui/snackbar.h"
+#include "ui/text_field.h"
+#include "ui/title_bar.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using Fields = QList<std::pair<const char*, const char*>>;
+
+QByteArray record(const Fields& fields)
+{
+    QByteArray out;
+    for (const auto& [key, value] : fields)
+        out += QByteArray("<") + key + ">" + value + "</" + key + ">";
+    return out;
+}
+
+QByteArray requestsReply(const QList<Fields>& records)
+{
+    QByteArray inner;
+    for (const Fields& f : records)
+        inner += record(f);
+    return soapReply(inner + "<Error>0</Error>");
+}
+
+// Requests in every state, with the flags written the ways the service writes them.
+const QList<Fields>& sample()
+{
+    static const QList<Fields> rows = {
+        {{"Pedido", "501"}, {"Nome_Origem", "Lisboa"}, {"Nome_Destino", "Porto"}, {"Pais_Origem", "pt"},
+         {"Pais_Destino", "PT"}, {"Tipo_Carga_Codigo", "PAL"}, {"Tipo_Carga_Descricao", "Pallets"},
+         {"Quantidade", "12"}, {"Quantidade_Fretes", "2"}, {"Data_Origem", "2026-12-21"},
+         {"Guia_Transporte", ""}, {"Marcado", "0"}, {"Validado", "0"}, {"Rejeitado", "0"}, {"Agenda", ""}},
+        {{"Pedido", "502"}, {"Nome_Origem", "Braga"}, {"Nome_Destino", "Madrid"}, {"Pais_Origem", "PT"},
+         {"Pais_Destino", "ES"}, {"Tipo_Carga_Codigo", "GRN"}, {"Tipo_Carga_Descricao", "Grain"},
+         {"Guia_Transporte", "GT-502"}, {"Marcado", "1"}, {"Validado", "0"}, {"Rejeitado", "0"}, {"Agenda", "0"}},
+        {{"Pedido", "503"}, {"Nome_Origem", "Faro"}, {"Nome_Destino", "Lyon"}, {"Tipo_Carga_Codigo", "FRG"},
+         {"Tipo_Carga_Descricao", "Chilled"}, {"Guia_Transporte", "Cmr-AB12"}, {"Marcado", "True"},
+         {"Validado", "0"}, {"Rejeitado", "1"}, {"Agenda", "25"}},
+        {{"Pedido", "504"}, {"Nome_Origem", "Evora"}, {"Nome_Destino", "Sevilla"}, {"Tipo_Carga_Codigo", "CNT"},
+         {"Tipo_Carga_Descricao", "Container"}, {"Validado", " TRUE "}, {"Agenda", ""}},
+        {{"Pedido", "505"}, {"Nome_Origem", "Aveiro"}, {"Nome_Destino", "Vigo"}, {"Tipo_Carga_Codigo", "MAD"},
+         {"Tipo_Carga_Descricao", "Timber"}, {"Agenda", "451230"}},
+        {{"Pedido", "506"}, {"Nome_Origem", "Leiria"}, {"Nome_Destino", "Bilbao"}, {"Agenda", "-3"}},
+        {{"Pedido", "507"}, {"Nome_Origem", "Viseu"}, {"Nome_Destino", "Porto"}, {"Tipo_Carga", "Bulk"},
+         {"Marcado", "false"}},
+    };
+    return rows;
+}
+
+Session session(const QString& lingua = QStringLiteral("GB"))
+{
+    return Session{{"Sessao", "s-1"}, {"Entity", "42"}, {"Partner", "1"}, {"Lingua", lingua}};
+}
+
+int sent(const FakeHttpClient& http, const QString& operation)
+{
+    int n = 0;
+    for (const auto& r : http.requests)
+        n += r.text().contains(QStringLiteral("<Action>Trans.Partner.%1</Action>").arg(operation));
+    return n;
+}
+
+// A request page opened from the list, as the test records it.
+struct Opened {
+    QString title;
+    Row request;
+    QPointer<QWidget> page;
+};
+
+} // namespace
+
+class CustomerRequestsTest : public QObject {
+    Q_OBJECT
+
+    std::optional<UiFixture> fx;
+    PartnerRequestsPage::RequestPageMaker formPage;
+    std::unique_ptr<PageStack> stack;
+    PartnerRequestsPage* page = nullptr;
+    QList<Opened> opened;
+    int backs = 0;
+
+    FakeHttpClient& http() { return *fx->http; }
+
+    void show(bool drafts, int width = 1100, const QString& lingua = QStringLiteral("GB"))
+    {
+        stack = std::make_unique<PageStack>();
+        page = new PartnerRequestsPage(session(lingua), drafts, [this] { ++backs; });
+        stack->setRoot(page);
+        stack->resize(width, 700);
+        stack->show();
+    }
+    CustomerRequestsPage* list() const { return page->requests(); }
+    template <typename T>
+    T* find(const char* name) const
+    {
+        return list()->findChild<T*>(QString::fromLatin1(name));
+    }
+    QString message() const { return find<QLabel>("requests-message")->text(); }
+    QWidget* area() const { return find<QStackedWidget>("requests-area")->currentWidget(); }
+    QAbstractItemView* view() const
+    {
+        return list()->isWide() ? static_cast<QAbstractItemView*>(find<QTableView>("requests-table"))
+                                : find<QListView>("requests-cards");
+    }
+    // The numbers of the listed requests with their status labels.
+    QStringList shown() const
+    {
+        QStringList out;
+        const auto* m = list()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, 0).data().toString() + QLatin1Char('=')
+                    + m->index(r, 0).data(CustomerRequestsModel::StatusRole).toString();
+        return out;
+    }
+    void loaded()
+    {
+        QTRY_VERIFY(!http().requests.isEmpty() && area() != find<QWidget>("requests-busy")->parentWidget());
+    }
+    // Selects the listed request at `row` and presses `key` in the list.
+    void press(int row, Qt::Key key)
+    {
+        QAbstractItemView* v = view();
+        v->setFocus();
+        v->setCurrentIndex(list()->model()->index(row, 0));
+        QTest::keyClick(v, key);
+    }
+    void typeInto(const char* name, const QString& text)
+    {
+        auto* field = find<TextField>(name);
+        field->edit()->clear();
+        QTest::keyClicks(field->edit(), text);
+    }
+
+private slots:
+    void init()
+    {
+        fx.emplace();
+        formPage = PartnerRequestsPage::requestPage;
+        opened.clear();
+        backs = 0;
+        PartnerRequestsPage::requestPage = [this](const QString& title, Session, Row request) {
+            auto* w = new QWidget;
+            opened.append({title, request, w});
+            return w;
+        };
+    }
+    void cleanup()
+    {
+        stack.reset();
+        page = nullptr;
+        PartnerRequestsPage::requestPage = formPage;
+        fx.reset();
+    }
+
+    // Each request is listed in the mode of its state, with the state's label; the first
+    // state that applies wins (rejected over registered, registered over requested).
+    void statesAndLabels_data()
+    {
+        QTest::addColumn<bool>("drafts");
+        QTest::addColumn<QString>("lingua");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("drafts") << true << "GB" << QStringList{"#501=Draft", "#507=Draft"};
+        QTest::newRow("sent") << false << "GB"
+                              << QStringList{"#502=Requested", "#503=Rejected", "#504=Registered", "#505=Registered"};
+        QTest::newRow("sent in Portuguese")
+            << false << "PT" << QStringList{"#502=Requerido", "#503=Rejeitado", "#504=Registado", "#505=Registado"};
+    }
+    void statesAndLabels()
+    {
+        QFETCH(bool, drafts);
+        QFETCH(QString, lingua);
+        QFETCH(QStringList, rows);
+        http().answers << FakeHttpClient::ok(requestsReply(sample()));
+        show(drafts, 1100, lingua);
+        loaded();
+        QCOMPARE(shown(), rows);
+        QCOMPARE(area(), view());
+        QVERIFY(http().requests.first().text().contains(QStringLiteral("<Language>%1</Language>").arg(lingua)));
+    }
+
+    // Cargo falls back to Tipo_Carga; a row with neither shows an empty cargo. Sent mode
+    // shows the places with their countries, drafts mode the names alone.
+    void cellsOfARow()
+    {
+        http().answers << FakeHttpClient::ok(requestsReply(sample()));
+        show(true);
+        loaded();
+        const auto* m = list()->model();
+        QCOMPARE(m->index(1, CustomerRequestsModel::Cargo).data().toString(), QStringLiteral("Bulk"));
+        QCOMPARE(m->index(0, CustomerRequestsModel::Cargo).data().toString(), QStringLiteral("Pallets"));
+        QCOMPARE(m->index(0, CustomerRequestsModel::Origin).data(CustomerRequestsModel::CountryRole).toString(),
+                 QString());
+        page->setDrafts(false);
+        QCOMPARE(m->index(0, CustomerRequestsModel::Origin).data().toString(), QStringLiteral("Braga"));
+        QCOMPARE(m->index(0, CustomerRequestsModel::Destination).data(CustomerRequestsModel::CountryRole).toString(),
+                 QStringLiteral("ES"));
+        QCOMPARE(PartnerRequestsPage::prepared(Row{{"Pedido", "1"}}).value("Tipo_Carga_Descricao", "absent"),
+                 QString());
+    }
+
+    // Every value of a row is searched, codes included, in any case; clearing the filters
+    // lists everything again.
+    void search()
+    {
+        http().answers << FakeHttpClient::ok(requestsReply(sample()));
+        show(false);
+        loaded();
+        typeInto("requests-search", QStringLiteral("  grn "));
+        QCOMPARE(shown(), QStringList{"#502=Requested"});
+        typeInto("requests-search", QStringLiteral("SEVILLA"));
+        QTest::keyClick(find<TextField>("requests-search")->edit(), Qt::Key_Return);
+        QCOMPARE(shown(), QStringList{"#504=Registered"});
+        typeInto("requests-search", QStringLiteral("nowhere"));
+        QCOMPARE(area(), find<QLabel>("requests-message"));
+        QCOMPARE(message(), QStringLiteral("No data"));
+        typeInto("requests-number", QStringLiteral("5"));
+        QTest::mouseClick(find<QPushButton>("requests-clear"), Qt::LeftButton);
+        QCOMPARE(find<TextField>("requests-search")->text(), QString());
+        QCOMPARE(find<TextField>("requests-number")->text(), QString());
+        QCOMPARE(shown().size(), 4);
+    }
+
+    // The transport number ignores a leading "#" and spaces; the document ignores case.
+    void identifierFilters_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("guide");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("number") << "451230" << "" << QStringList{"#505=Registered"};
+        QTest::newRow("number with hash") << "#  4512" << "" << QStringList{"#505=Registered"};
+        QTest::newRow("document any case") << "" << "ab1" << QStringList{"#503=Rejected"};
+        QTest::newRow("both") << "25" << "gt-" << QStringList{};
+    }
+    void identifierFilters()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, guide);
+        QFETCH(QStringList, rows);
+        http().answers << FakeHttpClient::ok(requestsReply(sample()));
+        show(false);
+        loaded();
+        QVERIFY(find<TextField>("requests-number")->isVisible());
+        typeInto("requests-number", number);
+        typeInto("requests-guide", guide);
+        QCOMPARE(shown(), rows);
+        page->setDrafts(true); // drafts mode has no identifier fields and ignores them
+        QVERIFY(!find<TextField>("requests-number")->isVisible());
+        QCOMPARE(shown().size(), 2);
+    }
+
+    // Confirmed: the number goes to Cancel, "Draft cancelled." shows and the list reloads.
+    // Refused: nothing is sent.
+    void cancelDraft_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("refused") << false;
+    }
+    void cancelDraft()
+    {
+        QFETCH(bool, confirm);
+        QList<Fields> after = sample();
+        after.removeAt(0);
+        http().answers << FakeHttpClient::ok(requestsReply(sample()))
+                       << FakeHttpClient::ok(soapReply("<Pedido> 501 </Pedido><Error>0</Error>"))
+                       << FakeHttpClient::ok(requestsReply(after));
+        show(true);
+        loaded();
+        Modal::setNextAnswer(confirm ? QVariant(true) : QVariant());
+        press(0, Qt::Key_Delete);
+        QCOMPARE(Modal::askedCount(), 1);
+        if (!confirm) {
+            QTest::qWait(20);
+            QCOMPARE(http().requestCount(), 1);
+            QCOMPARE(shown(), (QStringList{"#501=Draft", "#507=Draft"}));
+            return;
+        }
+        QTRY_COMPARE(http().requestCount(), 3);
+        QVERIFY(http().requests.at(1).text().contains(QStringLiteral("<Pedido>501</Pedido>")));
+        QCOMPARE(Snackbar::current(list()), QStringLiteral("Draft cancelled."));
+        QTRY_COMPARE(shown(), QStringList{"#507=Draft"});
+        QVERIFY(!list()->isBusy());
+    }
+
+    // A failed cancellation says so and keeps the list; a second press while the first
+    // runs sends nothing; the buttons come back afterwards.
+    void cancelFailsAndRunsOnce()
+    {
+        http().answers << FakeHttpClient::ok(requestsReply(sample()))
+                       << FakeHttpClient::ok(soapReply("<Pedido>999</Pedido>")).held();
+        show(true, 600); // cards: the buttons are clicked by mouse
+        loaded();
+        QVERIFY(!list()->isWide());
+        auto* cards = find<QListView>("requests-cards");
+        const QRect card = cards->visualRect(list()->model()->index(0, 0));
+        // The delete button is the rightmost action at the bottom of the card.
+        const QPoint bin(card.right() - 14 - 16, card.bottom() - 8 - 14 - 16);
+        Modal::setNextAnswer(true);
+        QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, bin);
+        QTRY_COMPARE(sent(http(), "Cancel"), 1);
+        QVERIFY(list()->isBusy());
+        Modal::setNextAnswer(true);
+        QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, bin);
+        press(0, Qt::Key_Delete);
+        press(0, Qt::Key_Return); // no continuation either while cancelling
+        QCOMPARE(Modal::askedCount(), 1);
+        QCOMPARE(opened.size(), 0);
+        http().release();
+        QTRY_VERIFY(!list()->isBusy());
+        QCOMPARE(Snackbar::current(list()), QStringLiteral("Unable to save the request. Please try again."));
+        QCOMPARE(http().requestCount(), 2); // not reloaded
+        QCOMPARE(shown().size(), 2);
+    }
+
+    // Continue opens the draft's page titled with the continue text; the list reloads
+    // when that page closes. Viewing a sent request opens "#N" and reloads nothing.
+    void continueAndView()
+    {
+        http().answers << FakeHttpClient::ok(requestsReply(sample())) << FakeHttpClient::ok(requestsReply(sample()));
+        show(true);
+        loaded();
+        press(1, Qt::Key_Return);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0].title, QStringLiteral("Continue #507"));
+        QCOMPARE(opened[0].request.value("Tipo_Carga_Descricao"), QStringLiteral("Bulk"));
+        QCOMPARE(stack->top(), opened[0].page.data());
+        press(1, Qt::Key_Return); // the page is open: nothing more
+        QCOMPARE(opened.size(), 1);
+        stack->close(opened[0].page);
+        QTRY_COMPARE(sent(http(), "Requests"), 2);
+
+        page->setDrafts(false);
+        loaded();
+        press(0, Qt::Key_Return);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[1].title, QStringLiteral("#502"));
+        stack->close(opened[1].page);
+        QTest::qWait(20);
+        QCOMPARE(sent(http(), "Requests"), 2);
+    }
+
+    // The table's action buttons are hit by mouse as well: the pencil continues.
+    void tableButtons()
+    {
+        http().answers << FakeHttpClient::ok(requestsReply(sample()));
+        show(true);
+        loaded();
+        auto* table = find<QTableView>("requests-table");
+        const QRect cell = table->visualRect(list()->model()->index(0, CustomerRequestsModel::Actions));
+        const QPoint pencil(cell.right() - 8 - 32 - 4 - 16, cell.center().y());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, pencil);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0].title, QStringLiteral("Continue #501"));
+    }
+
+    // A failed load (a refused partner session among them) shows the read error; the
+    // refresh button tries again and keeps the filters.
+    void failedLoadAndRetry_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("partner session refused") << soapFault("Erro: Sessao_Parceiro_Invalida") << 500;
+        QTest::newRow("error element") << soapReply("<Error>12</Error>") << 200;
+        QTest::newRow("not xml") << QByteArray("<html") << 200;
+    }
+    void failedLoadAndRetry()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        http().answers << FakeHttpClient::ok(body, status) << FakeHttpClient::ok(requestsReply(sample())).held();
+        show(true);
+        loaded();
+        QCOMPARE(area(), find<QLabel>("requests-message"));
+        QCOMPARE(message(), QStringLiteral("Unable to retrieve the agreed prices. Please try again."));
+        typeInto("requests-search", QStringLiteral("viseu"));
+        auto* refresh = find<QToolButton>("requests-refresh-title"); // drafts: in the title bar
+        QVERIFY(refresh->isVisible());
+        QVERIFY(!find<QToolButton>("requests-refresh")->isVisible());
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QTRY_COMPARE(http().heldCount(), 1);
+        QCOMPARE(area(), find<QWidget>("requests-busy")->parentWidget());
+        http().release();
+        QTRY_COMPARE(shown(), QStringList{"#507=Draft"});
+    }
+
+    // Replies that arrive late: after the page closed nothing happens; after a mode
+    // change they fill the list in the new mode; an overtaken load is dropped.
+    void lateReplies()
+    {
+        http().answers << FakeHttpClient::ok(requestsReply(sample())).held();
+        show(true);
+        QTRY_COMPARE(http().heldCount(), 1);
+        stack.reset();
+        page = nullptr;
+        http().release();
+        QTest::qWait(20);
+
+        QList<Fields> older = sample();
+        older.removeAt(1);
+        http().answers << FakeHttpClient::ok(requestsReply(older)).held()
+                       << FakeHttpClient::ok(requestsReply(sample())).held();
+        show(true);
+        QTRY_COMPARE(http().heldCount(), 1);
+        page->setDrafts(false);
+        QCOMPARE(http().requestCount(), 2); // a mode change does not load again
+        QTest::mouseClick(find<QToolButton>("requests-refresh"), Qt::LeftButton);
+        QTRY_COMPARE(http().heldCount(), 2);
+        http().release(1); // the newer load first
+        QTRY_COMPARE(shown().size(), 4);
+        http().release();  // the overtaken one: dropped
+        QTest::qWait(20);
+        QCOMPARE(shown().first(), QStringLiteral("#502=Requested"));
+    }
+
+    // A cancellation that ends after the page closed shows nothing and loads nothing.
+    void cancelEndsAfterThePageClosed()
+    {
+        http().answers << FakeHttpClient::ok(requestsReply(sample()))
+                       << FakeHttpClient::ok(soapReply("<Pedido>501</Pedido>")).held();
+        show(true);
+        loaded();
+        Modal::setNextAnswer(true);
+        press(0, Qt::Key_Delete);
+        QTRY_COMPARE(http().heldCount(), 1);
+        stack.reset();
+        page = nullptr;
+        http().release();
+        QTest::qWait(20);
+        QCOMPARE(http().requestCount(), 2);
+    }
+
+    // A new language reloads in that language; the filters stay.
+    void languageChangeReloads()
+    {
+        http().answers << FakeHttpClient::ok(requestsReply(sample())) << FakeHttpClient::ok(requestsReply(sample()));
+        show(true);
+        loaded();
+        typeInto("requests-search", QStringLiteral("viseu"));
+        page->setSession(session(QStringLiteral("PT")));
+        QTRY_COMPARE(http().requestCount(), 2);
+        QVERIFY(http().requests.at(1).text().contains(QStringLiteral("<Language>PT</Language>")));
+        QTRY_COMPARE(shown(), QStringList{"#507=Rascunho"});
+        QCOMPARE(find<TitleBar>("requests-title")->title(), QStringLiteral("Pesquisa de rascunhos"));
+        page->setSession(session(QStringLiteral("PT")));
+        QTest::qWait(20);
+        QCOMPARE(http().requestCount(), 2);
+    }
+
+    // The table from 700 pixels of list area on, cards below; re-evaluated on resize.
+    void layoutThreshold()
+    {
+        http().answers << FakeHttpClient::ok(requestsReply(sample()));
+        show(false);
+        loaded();
+        auto* areaWidget = find<QStackedWidget>("requests-area");
+        const int extra = stack->width() - areaWidget->width();
+        stack->resize(700 + extra, 700);
+        QTRY_COMPARE(areaWidget->width(), 700);
+        QVERIFY(list()->isWide());
+        QCOMPARE(area(), find<QTableView>("requests-table"));
+        stack->resize(699 + extra, 700);
+        QTRY_COMPARE(areaWidget->width(), 699);
+        QVERIFY(!list()->isWide());
+        QCOMPARE(area(), find<QListView>("requests-cards"));
+        // Sent mode is embedded: no title bar, the refresh button in the button row.
+        QVERIFY(!find<TitleBar>("requests-title")->isVisible());
+        QVERIFY(find<QToolButton>("requests-refresh")->isVisible());
+    }
+
+    // The drafts page's back arrow calls back.
+    void backArrow()
+    {
+        http().answers << FakeHttpClient::ok(requestsReply({}));
+        show(true);
+        loaded();
+        QCOMPARE(message(), QStringLiteral("No data"));
+        auto* bar = find<TitleBar>("requests-title");
+        QCOMPARE(bar->leadingButton()->toolTip(), QStringLiteral("Back to agreed prices"));
+        QTest::mouseClick(bar->leadingButton(), Qt::LeftButton);
+        QCOMPARE(backs, 1);
+    }
+};
+
+QTEST_MAIN(CustomerRequestsTest)
+#include "tst_customer_requests.moc"
