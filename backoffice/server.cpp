@@ -1,5 +1,7 @@
 #include "server.h"
 
+#include "hostile.h"
+
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
@@ -146,6 +148,15 @@ void SoapServer::soap(const QHttpServerRequest& request, QTcpSocket* socket, boo
     SoapAnswer answer;
     QByteArray type = xmlType;
     QByteArray body;
+    if (isHostileKind(kind)) {
+        try {
+            answer = m_service.handle(env, testEndpoint);
+        } catch (const std::exception&) {
+            answer = Service::fault(QStringLiteral("Erro interno"));
+        }
+        answerHostile(*fault, answer, socket, this);
+        return;
+    }
     if (kind == QLatin1String("fault")) {
         answer = Service::fault(fault->arg.isEmpty() ? QStringLiteral("Erro simulado") : fault->arg);
     } else if (kind == QLatin1String("http500") || kind == QLatin1String("status")) {

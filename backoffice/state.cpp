@@ -1,5 +1,7 @@
 #include "state.h"
 
+#include "hostile.h"
+
 #include <QUuid>
 
 namespace backoffice {
@@ -18,11 +20,12 @@ std::optional<std::pair<QString, Fault>> parseFault(const QString& text)
     static const QStringList kinds = {QStringLiteral("fault"),   QStringLiteral("http500"), QStringLiteral("status"),
                                       QStringLiteral("malformed"), QStringLiteral("error"), QStringLiteral("delay"),
                                       QStringLiteral("hang"),    QStringLiteral("charset")};
-    if (action.isEmpty() || !kinds.contains(f.kind))
+    if (action.isEmpty() || (!kinds.contains(f.kind) && !isHostileKind(f.kind)))
         return std::nullopt;
     bool ok = true;
-    if (f.kind == QLatin1String("delay") || f.kind == QLatin1String("status"))
-        f.arg.toInt(&ok);
+    if (f.kind == QLatin1String("delay") || f.kind == QLatin1String("status") || f.kind == QLatin1String("size") ||
+        f.kind == QLatin1String("stream") || f.kind == QLatin1String("nested"))
+        ok = f.arg.toInt(&ok) >= 0 && ok;
     if (!ok || (f.kind == QLatin1String("error") && f.arg.trimmed().isEmpty()))
         return std::nullopt;
     return std::make_pair(action, f);

@@ -11,7 +11,7 @@ namespace backoffice {
 
 // An injected failure for one action (or "*" for every action).
 struct Fault {
-    QString kind;  // fault, http500, status, malformed, error, delay, hang, charset
+    QString kind;  // fault, http500, status, malformed, error, delay, hang, charset, or a hostile kind (hostile.h)
     QString arg;
 };
 

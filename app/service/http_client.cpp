@@ -120,18 +120,54 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
         QPointer<QNetworkReply> reply;
         ~Release()
         {
-            if (reply)
+            if (reply) {
+                reply->disconnect(); // nothing reaches this call's state once it is gone
                 reply->deleteLater();
+            }
         }
     } release{raw};
 
-    bool timedOut = false;
+    // The body is taken as it comes, a piece at a time, so that the interface thread
+    // never copies a whole large reply at once.
     bool tooLarge = false;
+    // Qt keeps no more than a megabyte of the reply unread; the rest waits in the socket.
+    raw->setReadBufferSize(1024 * 1024);
+    // Read straight into one buffer, sized by the announced length when there is one.
+    QByteArray received;
+    const auto take = [raw, &received, &tooLarge] {
+        const qint64 available = raw->bytesAvailable();
+        if (available <= 0 || tooLarge)
+            return;
+        if (received.size() + available > NetworkHttpClient::maxReplyBytes) {
+            tooLarge = true;
+            raw->abort();
+            return;
+        }
+        const qsizetype had = received.size();
+        received.resize(had + available);
+        const qint64 n = raw->read(received.data() + had, available);
+        received.resize(had + std::max<qint64>(n, 0));
+    };
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
+
+    bool timedOut = false;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer); // a coarse timer may end the exchange up to 5 % early
     QObject::connect(&timer, &QTimer::timeout, raw, [raw, &timedOut] {
         timedOut = true;
         raw->abort();
+    });
+    // A reply over the bound is refused as soon as its length announces it, or once that
+    // much has come, so the client never holds more than the bound of it.
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, &tooLarge, &received] {
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > NetworkHttpClient::maxReplyBytes && !tooLarge) {
+            tooLarge = true;
+            raw->abort();
+        } else if (length.isValid() && length.toLongLong() > received.capacity()) {
+            received.reserve(length.toLongLong());
+        }
     });
     QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [raw, &tooLarge](qint64 received, qint64) {
         if (received > NetworkHttpClient::maxReplyBytes && !tooLarge) {
@@ -160,6 +196,7 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     out.status = status.toInt();
     for (const auto& pair : raw->rawHeaderPairs())
         out.headers.append(pair);
-    out.body = raw->readAll();
+    take();
+    out.body = std::move(received);
     co_return out;
 }

@@ -14,6 +14,7 @@ PartnerBackend::Factory PartnerBackend::factory = [](const Session& session) {
 
 namespace {
 const QString notConfirmed = QStringLiteral("Partner operation not confirmed");
+QString invalidReplyText() { return QStringLiteral("The service did not return a valid reply."); }
 
 void requireEntityType(const QString& type)
 {
@@ -45,8 +46,13 @@ QCoro::Task<ReplyDocument> PartnerBackend::call(QString operation, Params params
     std::shared_ptr<HttpClient> client = m_client;
     const HttpReply reply = co_await client->post(
         url, soap::envelopeHeaders(soap::soapAction(soap::Entry::SX)), text.toUtf8());
+    const ReplyDocument doc = co_await soap::parseReplyAside(reply, invalidReplyText());
+    co_return checkReply(reply, doc);
+}
 
-    const ReplyDocument doc = soap::parseReply(reply, QStringLiteral("The service did not return a valid reply."));
+ReplyDocument PartnerBackend::checkReply(const HttpReply& reply, ReplyDocument parsed)
+{
+    const ReplyDocument doc = parsed ? std::move(parsed) : soap::parseReply(reply, invalidReplyText());
     const QString fault = CustomerSoap::value(doc, QStringLiteral("faultstring"));
     if (fault.contains(QLatin1String("Sessao_Parceiro_Invalida")))
         throw PartnerAccessDenied();
@@ -55,7 +61,7 @@ QCoro::Task<ReplyDocument> PartnerBackend::call(QString operation, Params params
         throw FormatError(notConfirmed);
     if (!error.isEmpty() && error != QLatin1String("0"))
         throw FormatError(notConfirmed);
-    co_return doc;
+    return doc;
 }
 
 QCoro::Task<Session> PartnerBackend::login(QString loginName, QString password, QString languageCode)

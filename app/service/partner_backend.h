@@ -21,6 +21,10 @@ public:
 
     virtual QCoro::Task<ReplyDocument> call(QString operation, Params params = {});
     static QCoro::Task<Session> login(QString loginName, QString password, QString languageCode);
+    // The checks of a reply to an SX envelope: the parsed document, PartnerAccessDenied,
+    // or a FormatError.
+    // `parsed`: the reply already parsed (soap::parseReplyAside), else it is parsed here.
+    static ReplyDocument checkReply(const HttpReply& reply, ReplyDocument parsed = {});
 
     virtual QCoro::Task<Rows> requests();
     virtual QCoro::Task<Rows> history(QDate start, QDate end, QString entityType, std::optional<QString> id = std::nullopt);

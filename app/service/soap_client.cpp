@@ -6,8 +6,11 @@
 #include "base/errors.h"
 #include "base/utf8.h"
 
+#include <QPromise>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QThreadPool>
+#include <QCoro/QCoroFuture>
 #include <pugixml.hpp>
 
 #include <cerrno>
@@ -169,6 +172,28 @@ Conversion convertWithIconv(const QByteArray& name, const QByteArray& bytes, QBy
 }
 #endif
 
+// "UTF-16" or "UTF-32" without a byte-order mark does not say which byte order it is
+// in (the decoder would take the machine's own). An XML document starts with "<" (or
+// white space), which tells the order (XML 1.0, appendix F); failing that, big-endian
+// (RFC 2781). A body that starts with a mark keeps the encoding, which reads the mark.
+QStringConverter::Encoding byteOrderOf(QStringConverter::Encoding encoding, const QByteArray& body)
+{
+    const auto at = [&body](qsizetype i) { return i < body.size() ? static_cast<unsigned char>(body[i]) : 0x100; };
+    if (encoding == QStringConverter::Utf16) {
+        if ((at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0xFF && at(1) == 0xFE))
+            return encoding;
+        return at(0) != 0 && at(1) == 0 ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+    }
+    if (encoding == QStringConverter::Utf32) {
+        if ((at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) ||
+            (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0))
+            return encoding;
+        return at(0) != 0 && at(1) == 0 && at(2) == 0 && at(3) == 0 ? QStringConverter::Utf32LE
+                                                                      : QStringConverter::Utf32BE;
+    }
+    return encoding;
+}
+
 // The reply body as UTF-8, by the charset its Content-Type names. Throws on bytes
 // that are not valid in that charset.
 QByteArray decodeBody(const HttpReply& reply, const QString& failureMessage)
@@ -191,6 +216,7 @@ QByteArray decodeBody(const HttpReply& reply, const QString& failureMessage)
     }
     if (!encoding)
         encoding = QStringConverter::Latin1; // none named, or one not recognised
+    encoding = byteOrderOf(*encoding, reply.body);
     if (*encoding == QStringConverter::Utf8)
         return reply.body; // checked with the rest of the text below
     QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
@@ -459,6 +485,39 @@ ReplyDocument parseReply(const HttpReply& reply, const QString& failureMessage)
     return doc;
 }
 
+namespace {
+// The outcome of a parse on a worker thread: the document or the failure's message.
+struct Parsed {
+    ReplyDocument doc;
+    std::optional<QString> failure;
+};
+} // namespace
+
+QCoro::Task<ReplyDocument> parseReplyAside(HttpReply reply, QString failureMessage)
+{
+    if (reply.body.size() < parseAsideFrom)
+        co_return parseReply(reply, failureMessage);
+    auto promise = std::make_shared<QPromise<Parsed>>();
+    QFuture<Parsed> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, reply, failureMessage] {
+        Parsed out;
+        try {
+            out.doc = parseReply(reply, failureMessage);
+        } catch (const FormatError& e) {
+            out.failure = e.message();
+        } catch (const std::exception&) {
+            out.failure = failureMessage; // out of memory on a huge reply: not a valid reply either
+        }
+        promise->addResult(std::move(out));
+        promise->finish();
+    });
+    const Parsed parsed = co_await future;
+    if (parsed.failure)
+        throw FormatError(*parsed.failure);
+    co_return parsed.doc;
+}
+
 HttpHeaders envelopeHeaders(const QByteArray& soapAction)
 {
     HttpHeaders h;
@@ -649,10 +708,21 @@ QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, Params params, QSt
     const QString text = envelope(Entry::Mob, session, action, params, Clock::nowMicros());
     std::shared_ptr<HttpClient> client = m_client;
     const HttpReply reply = co_await client->post(url, soap::envelopeHeaders(soapAction(Entry::Mob)), text.toUtf8());
-
     ReplyDocument doc;
     try {
-        doc = parseReply(reply, invalidReplyText());
+        doc = co_await parseReplyAside(reply, invalidReplyText());
+    } catch (const FormatError& e) {
+        throw GeneralError(e.message()); // every failure of the general entry point is a general error
+    }
+    co_return checkReply(reply, session, doc);
+}
+
+ReplyDocument CustomerSoap::checkReply(const HttpReply& reply, const QString& session, ReplyDocument parsed)
+{
+    ReplyDocument doc = std::move(parsed);
+    try {
+        if (!doc)
+            doc = parseReply(reply, invalidReplyText());
     } catch (const FormatError& e) {
         throw GeneralError(e.message()); // every failure of the general entry point is a general error
     }
@@ -663,7 +733,7 @@ QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, Params params, QSt
         throw GeneralError(statusText(reply.status));
     if (const auto e = firstTextExcept(doc, QStringLiteral("Error"), harmlessErrors(session)))
         throw GeneralError(*e == QLatin1String("1") ? badCredentialsText() : *e);
-    co_return doc;
+    return doc;
 }
 
 QCoro::Task<Session> CustomerSoap::login(QString loginName, QString password)

@@ -32,6 +32,12 @@ QByteArray soapAction(Entry entry);
 // or unknown) and parses it as XML. Throws FormatError(message) when decoding fails,
 // when the bytes are not a well-formed XML document, or when it holds no element.
 ReplyDocument parseReply(const HttpReply& reply, const QString& failureMessage);
+// parseReply on a worker thread when the body is large, so that the interface keeps
+// answering while a big reply is decoded and parsed; at once for the usual small one.
+// The document is handed back on the calling thread.
+QCoro::Task<ReplyDocument> parseReplyAside(HttpReply reply, QString failureMessage);
+// Bodies of at least this many bytes are parsed on a worker thread.
+inline constexpr qsizetype parseAsideFrom = 256 * 1024;
 // The two headers of every envelope: SOAPAction and Content-Type.
 HttpHeaders envelopeHeaders(const QByteArray& soapAction);
 // True when the text is an 8-4-4-4-12 hexadecimal GUID.
@@ -52,6 +58,10 @@ public:
 
     QCoro::Task<ReplyDocument> call(QString action, Params params, QString session = soap::zeroSession);
     QCoro::Task<Session> login(QString loginName, QString password);
+    // The checks of a reply to a Mob envelope sent with `session`: the parsed document,
+    // or a GeneralError with the message the caller shows.
+    // `parsed`: the reply already parsed (parseReplyAside), else it is parsed here.
+    static ReplyDocument checkReply(const HttpReply& reply, const QString& session, ReplyDocument parsed = {});
 
     static QString value(const ReplyDocument& doc, const QString& name);
     static Rows rows(const ReplyDocument& doc, const QString& key);

@@ -17,9 +17,15 @@ source "$(dirname "$0")/../support/backoffice.sh"
 [ -f "$driver" ] || fail "no test driver at $driver"
 start_backoffice "$build"
 
+# In a sanitized build the AddressSanitizer runtime must come first of the preloaded
+# libraries, before the driver.
+preload="$driver"
+asan="$(ldd "$build/fretora" | sed -n 's/^[[:space:]]*libasan[^ ]* => \([^ ]*\).*/\1/p' | head -n1)"
+[ -n "$asan" ] && preload="$asan:$driver"
+
 # Signs in through the login page, opens the settings and the profile page from the
 # shell's menu and comes back; the driver then closes the window.
-timeout 120 env FRETORA_DRIVE="signin:silva:demo7" LD_PRELOAD="$driver" "$build/fretora" >"$work/run.log" 2>&1
+timeout 120 env FRETORA_DRIVE="signin:silva:demo7" LD_PRELOAD="$preload" "$build/fretora" >"$work/run.log" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "fretora exited $code: $(cat "$work/run.log")"
 grep -q '^shell-shown' "$work/run.log" || fail "the shell was not shown: $(cat "$work/run.log")"
@@ -28,7 +34,7 @@ grep -q '^profile-closed' "$work/run.log" || fail "did not get back from the pro
 grep -rq 'silva' "$work/settings" || fail "user name not stored"
 
 # A request form filled by keyboard alone and kept as a draft.
-timeout 180 env FRETORA_DRIVE="request:silva:demo7" LD_PRELOAD="$driver" "$build/fretora" >"$work/request.log" 2>&1
+timeout 180 env FRETORA_DRIVE="request:silva:demo7" LD_PRELOAD="$preload" "$build/fretora" >"$work/request.log" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "request form by keyboard: fretora exited $code: $(cat "$work/request.log")"
 grep -q '^tab-order-ok' "$work/request.log" || fail "tab order: $(cat "$work/request.log")"

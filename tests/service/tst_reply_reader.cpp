@@ -165,15 +165,65 @@ private Q_SLOTS:
         }
     }
 
-    void utf16Reply()
+    // UTF-16 and UTF-32 in either byte order, with or without a byte-order mark: without
+    // one, the "<" that starts the document tells the order (not the machine's own).
+    void unicodeByteOrders_data()
     {
-        const QString xml = QString::fromUtf8(soapReply("<Name>ação €</Name>"))
-                                .replace(QStringLiteral("utf-8"), QStringLiteral("utf-16"));
-        QByteArray body("\xFF\xFE", 2);
-        body += QByteArray(reinterpret_cast<const char*>(xml.utf16()), xml.size() * 2);
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<bool>("bigEndian");
+        QTest::addColumn<bool>("mark");
+        for (const int unit : {2, 4})
+            for (const bool big : {false, true})
+                for (const bool mark : {true, false}) {
+                    const QByteArray name = unit == 2 ? "utf-16" : "utf-32";
+                    QTest::addRow("%s %s %s", name.constData(), big ? "BE" : "LE", mark ? "with mark" : "without mark")
+                        << name << unit << big << mark;
+                }
+        QTest::newRow("utf-16le named, no mark") << QByteArray("utf-16le") << 2 << false << false;
+        QTest::newRow("utf-16be named, no mark") << QByteArray("utf-16be") << 2 << true << false;
+    }
+    void unicodeByteOrders()
+    {
+        QFETCH(QByteArray, charset);
+        QFETCH(int, unit);
+        QFETCH(bool, bigEndian);
+        QFETCH(bool, mark);
+        const QString xml = QString::fromUtf8(soapReply("<Name>ação € 😀</Name>"))
+                                .replace(QStringLiteral("utf-8"), QString::fromLatin1(charset));
+        QByteArray body;
+        const auto put = [&](char32_t c) {
+            for (int i = 0; i < unit; ++i) {
+                const int shift = 8 * (bigEndian ? unit - 1 - i : i);
+                body += char((c >> shift) & 0xFF);
+            }
+        };
+        if (mark)
+            put(0xFEFF);
+        for (const char32_t c : xml.toUcs4()) {
+            if (unit == 2 && c > 0xFFFF) {
+                put(QChar::highSurrogate(c));
+                put(QChar::lowSurrogate(c));
+            } else {
+                put(c);
+            }
+        }
         ReplyDocument doc;
-        QCOMPARE(callOutcome(body, "text/xml; charset=utf-16", &doc), QStringLiteral("ok"));
-        QCOMPARE(CustomerSoap::value(doc, QStringLiteral("Name")), QStringLiteral("ação €"));
+        QCOMPARE(callOutcome(body, "text/xml; charset=" + charset, &doc), QStringLiteral("ok"));
+        QCOMPARE(CustomerSoap::value(doc, QStringLiteral("Name")), QStringLiteral("ação € 😀"));
+    }
+
+    // A large body is parsed on a worker thread: the same document, the same refusals.
+    void largeBodyParsedAside()
+    {
+        const QByteArray filler(soap::parseAsideFrom, 'x');
+        ReplyDocument doc;
+        QCOMPARE(callOutcome(soapReply("<Name>big</Name><Pad>" + filler + "</Pad>"), "text/xml; charset=utf-8", &doc),
+                 QStringLiteral("ok"));
+        QCOMPARE(CustomerSoap::value(doc, QStringLiteral("Name")), QStringLiteral("big"));
+        QCOMPARE(CustomerSoap::value(doc, QStringLiteral("Pad")).size(), filler.size());
+        QCOMPARE(callOutcome(soapReply("<Name>big</Name><Pad>" + filler + "\x01</Pad>")), invalidReply);
+        QCOMPARE(callOutcome(soapReply("<Error>7</Error><Pad>" + filler + "</Pad>")), QStringLiteral("7"));
     }
 
     // Error elements nested deep, each inner text "0": nothing fails, and the scan is
