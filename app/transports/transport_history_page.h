@@ -12,16 +12,17 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
 class QCalendarWidget;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
 class QToolButton;
 class BusyIndicator;
+class TextField;
 class TransportHistoryModel;
 
 // Fetches the transports of a period: start and end as "yyyy-MM-dd" texts. A host writes
@@ -97,6 +98,8 @@ private:
     void placeCalendar();
     QCoro::Task<void> load();
     QCoro::Task<void> pickCompact();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void setFilterFromFields();
     void clearFilters();
     void applySearchButton();
     void setMonth(int year, int month);
@@ -112,14 +115,11 @@ private:
     QWidget* m_filters = nullptr;
     QPushButton* m_startButton = nullptr;
     QPushButton* m_endButton = nullptr;
-    QLineEdit* m_numberField = nullptr;
-    QLineEdit* m_guideField = nullptr;
-    QLabel* m_numberLabel = nullptr;
-    QLabel* m_guideLabel = nullptr;
+    TextField* m_numberField = nullptr;
+    TextField* m_guideField = nullptr;
     QLabel* m_statusLabel = nullptr;
-    QLabel* m_searchLabel = nullptr;
     QComboBox* m_statusChoice = nullptr;
-    QLineEdit* m_searchField = nullptr;
+    TextField* m_searchField = nullptr;
     QPushButton* m_clearButton = nullptr;
     QPushButton* m_searchButton = nullptr;
     QWidget* m_calendarHeader = nullptr;
@@ -138,8 +138,10 @@ private:
     QTableView* m_table = nullptr;
     QListView* m_cards = nullptr;
     QLabel* m_emptyLabel = nullptr;
-    QWidget* m_main = nullptr;
-    class QBoxLayout* m_mainLayout = nullptr;
+    QBoxLayout* m_mainLayout = nullptr;
+    class TransportCellDelegate* m_cellDelegate = nullptr;
+    class TransportCardDelegate* m_cardDelegate = nullptr;
+    bool m_building = false; // the widgets are being set from the state: no handlers
 
     AsyncAction m_loading;
     AsyncAction m_picking;
