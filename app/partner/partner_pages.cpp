@@ -1,4 +1,5 @@
 #include "partner/partner_pages.h"
+#include "partner/partner_search_pages.h"
 
 #include "ui/theme.h"
 #include "finance/finance_texts.h"
@@ -521,8 +522,12 @@ QWidget* PartnerShell::createSection(int section)
     case 0:
         return emptySection(QStringLiteral("partner-dashboard"));
     case 1:
-    case 4:
-        return emptySection(QStringLiteral("partner-list-%1").arg(section));
+    case 4: {
+        auto* list = new PartnerList(m_session, section == 1 ? QStringLiteral("pedidos") : QStringLiteral("agendados"),
+                                     PartnerList::DetailOpener{});
+        list->setObjectName(QStringLiteral("partner-list-%1").arg(section));
+        return list;
+    }
     case 2:
         return emptySection(QStringLiteral("partner-new"));
     case 3:
