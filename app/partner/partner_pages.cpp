@@ -1,5 +1,7 @@
 #include "partner/partner_pages.h"
 
+#include "partner/confirmed_history_page.h"
+#include "partner/partner_confirmed_history.h"
 #include "partner/partner_dashboard.h"
 #include "partner/partner_search_pages.h"
 
@@ -535,8 +537,10 @@ QWidget* PartnerShell::createSection(int section)
     case 3:
     case 10:
         return new RequestsSection(m_language, section == 3, [this] { open(0); });
-    case 5:
-        return emptySection(QStringLiteral("partner-history"));
+    case 5: {
+        const Session session = m_session;
+        return new ConfirmedHistoryPage([session] { return new PartnerConfirmedHistoryPage(session); });
+    }
     case 7:
     case 8:
         return emptySection(QStringLiteral("partner-finance-%1").arg(section));
