@@ -149,7 +149,7 @@ void TransportHistoryPage::build()
     ::setRole(m_statusLabel, Role::Muted);
     m_statusChoice = new QComboBox(statusBox);
     m_statusChoice->setObjectName(QStringLiteral("history-status"));
-    m_statusChoice->setMinimumHeight(40);
+    m_statusChoice->setMinimumHeight(46);
     m_statusLabel->setBuddy(m_statusChoice);
     statusLayout->addWidget(m_statusLabel);
     statusLayout->addWidget(m_statusChoice);
@@ -195,6 +195,7 @@ void TransportHistoryPage::build()
     m_calendar->setDateRange(firstOffered, lastOffered);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
+    m_calendar->setMinimumHeight(260);
     calendarLayout->addWidget(m_calendar);
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate day) {
         if (m_building)
@@ -299,9 +300,6 @@ void TransportHistoryPage::build()
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setStretchLastSection(false);
-    const int widths[] = {170, 210, 210, 160, 110, 170, 64};
-    for (int c = 0; c < TransportHistoryModel::ColumnCount; ++c)
-        m_table->setColumnWidth(c, widths[c]);
     m_table->horizontalHeader()->setSectionResizeMode(TransportHistoryModel::ViewColumn, QHeaderView::Fixed);
     m_table->viewport()->setCursor(Qt::PointingHandCursor);
     m_table->installEventFilter(this);
@@ -454,6 +452,25 @@ void TransportHistoryPage::placeCalendar()
     }
 }
 
+void TransportHistoryPage::fitColumns()
+{
+    // The columns at their natural widths; room beyond them goes to the two places.
+    static constexpr int widths[] = {170, 210, 210, 160, 110, 170, 64};
+    int natural = 0;
+    for (int w : widths)
+        natural += w;
+    const int room = m_listArea->width() - 2 * m_table->frameWidth() - m_table->verticalScrollBar()->sizeHint().width();
+    const int extra = qMax(0, room - natural);
+    for (int c = 0; c < TransportHistoryModel::ColumnCount; ++c) {
+        int w = widths[c];
+        if (c == TransportHistoryModel::OriginColumn)
+            w += extra / 2;
+        else if (c == TransportHistoryModel::DestinationColumn)
+            w += extra - extra / 2;
+        m_table->setColumnWidth(c, w);
+    }
+}
+
 void TransportHistoryPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -470,6 +487,7 @@ void TransportHistoryPage::showEvent(QShowEvent* event)
 bool TransportHistoryPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_listArea && event->type() == QEvent::Resize) {
+        fitColumns();
         refresh(); // the table or the cards, by the list area's own width
     } else if ((watched == m_table || watched == m_cards) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
