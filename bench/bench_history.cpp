@@ -96,6 +96,33 @@ void BM_LoadModel(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * rows.size());
 }
 
+// The filter alone (no view): one keystroke's worth of the text or the number filter.
+void filterOnly(benchmark::State& state, bool number)
+{
+    TransportHistoryModel model;
+    const StatusTexts status(QStringLiteral("PT"));
+    model.setRows(sampleRows(), [&status](const Row& row) { return status.label(row); });
+    const QStringList texts = number ? QStringList{"#1", "#10", "#100", "#1001", "#10012", "#1001", "#100", "#10"}
+                                     : QStringList{"l", "li", "lis", "lisb", "lisbo", "lisboa", "lisbo", "lisb"};
+    qsizetype i = 0;
+    for (auto _ : state) {
+        TransportHistoryModel::Filter f;
+        (number ? f.number : f.query) = texts.at(i++ % texts.size());
+        model.setFilter(f);
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+
+void BM_FilterOnlyText(benchmark::State& state)
+{
+    filterOnly(state, false);
+}
+
+void BM_FilterOnlyNumber(benchmark::State& state)
+{
+    filterOnly(state, true);
+}
+
 void keystrokes(benchmark::State& state, const char* field, const QStringList& texts)
 {
     auto page = pageWith(sampleRows(), 1200);
@@ -207,6 +234,8 @@ void BM_Summary(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LoadModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterOnlyText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterOnlyNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_NumberKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StatusChoice)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

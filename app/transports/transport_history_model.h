@@ -57,7 +57,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    bool passes(qsizetype i) const;
+    bool passes(qsizetype i, const class TransportIdentifierFilter& ids) const;
     void refilter();
 
     Rows m_rows;
@@ -66,10 +66,12 @@ private:
         QString label;  // status label
         QString status; // Estado
         QString day;    // Data_Origem
-        Row ids;        // Agenda and Guia_Transporte only
+        QString agenda; // Agenda
+        QString guide;  // Guia_Transporte, lower case
     };
     std::vector<Prepared> m_prepared;
     std::vector<int> m_visible;
     Filter m_filter;
+    QString m_dayText; // the filter's day as a date text
     QStringList m_headings;
 };
