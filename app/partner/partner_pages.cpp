@@ -1,4 +1,6 @@
 #include "partner/partner_pages.h"
+
+#include "partner/partner_dashboard.h"
 #include "partner/partner_search_pages.h"
 
 #include "ui/theme.h"
@@ -520,7 +522,7 @@ QWidget* PartnerShell::createSection(int section)
 {
     switch (section) {
     case 0:
-        return emptySection(QStringLiteral("partner-dashboard"));
+        return new PartnerDashboard(m_session, [this] { open(10); });
     case 1:
     case 4: {
         auto* list = new PartnerList(m_session, section == 1 ? QStringLiteral("pedidos") : QStringLiteral("agendados"),
