@@ -84,9 +84,10 @@ bool TransportHistoryModel::passes(qsizetype i, const TransportIdentifierFilter&
     return true;
 }
 
-void TransportHistoryModel::setHeadings(const QStringList& headings)
+void TransportHistoryModel::setHeadings(const QStringList& headings, const QString& viewTip)
 {
     m_headings = headings;
+    m_viewTip = viewTip;
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
@@ -147,6 +148,8 @@ QVariant TransportHistoryModel::data(const QModelIndex& index, int role) const
     const Row& row = rowAt(index.row());
     if (role == StatusLabelRole)
         return statusLabelAt(index.row());
+    if (role == Qt::ToolTipRole)
+        return index.column() == ViewColumn ? QVariant(m_viewTip) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     // A plain summary of the cell (screen readers, tests); the delegates draw the cells.

@@ -37,7 +37,8 @@ public:
     void setRows(Rows rows, const std::function<QString(const Row&)>& statusLabel);
     void setFilter(const Filter& filter);
     const Filter& filter() const { return m_filter; }
-    void setHeadings(const QStringList& headings);
+    // The column headings, and the tooltip of the view buttons.
+    void setHeadings(const QStringList& headings, const QString& viewTip);
 
     // Every row of the period, before any filter.
     const Rows& allRows() const { return m_rows; }
@@ -74,4 +75,5 @@ private:
     Filter m_filter;
     QString m_dayText; // the filter's day as a date text
     QStringList m_headings;
+    QString m_viewTip;
 };

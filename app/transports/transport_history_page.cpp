@@ -13,6 +13,7 @@
 #include "ui/text_field.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -29,6 +30,8 @@
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 
 namespace {
 
@@ -324,6 +327,7 @@ void TransportHistoryPage::build()
     m_cards->viewport()->setAutoFillBackground(false);
     m_cards->viewport()->setCursor(Qt::PointingHandCursor);
     m_cards->installEventFilter(this);
+    m_cards->viewport()->installEventFilter(this); // the forward button's tooltip
     connect(m_cards, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             detail(m_model->rowAt(index.row()));
@@ -377,7 +381,8 @@ void TransportHistoryPage::retranslate()
                           request[RequestText::destination], request[RequestText::cargo],
                           request[RequestText::quantity],
                           client[ClientText::vehicle] + QStringLiteral(" / ") + client[ClientText::trailers],
-                          QString()});
+                          QString()},
+                         client[ClientText::view]);
     m_table->setToolTip(QString());
     m_cards->setToolTip(QString());
     if (m_options.calendar)
@@ -489,6 +494,15 @@ bool TransportHistoryPage::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_listArea && event->type() == QEvent::Resize) {
         fitColumns();
         refresh(); // the table or the cards, by the list area's own width
+    } else if (m_cards && watched == m_cards->viewport() && event->type() == QEvent::ToolTip) {
+        const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+        const QModelIndex index = m_cards->indexAt(at);
+        if (index.isValid() && TransportCardDelegate::forwardRect(m_cards->visualRect(index)).contains(at))
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ClientTexts(m_state.language)[ClientText::view],
+                               m_cards->viewport());
+        else
+            QToolTip::hideText();
+        return true;
     } else if ((watched == m_table || watched == m_cards) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* view = static_cast<QAbstractItemView*>(watched);
@@ -597,8 +611,9 @@ void TransportHistoryPage::setFilterFromFields()
 
 void TransportHistoryPage::applySearchButton()
 {
-    if (QWidget* focus = focusWidget(); focus && (m_numberField->isAncestorOf(focus) || focus == m_numberField->edit()
-                                                   || m_guideField->isAncestorOf(focus) || m_searchField->isAncestorOf(focus)))
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (m_numberField->isAncestorOf(focus) || m_guideField->isAncestorOf(focus)
+                  || m_searchField->isAncestorOf(focus)))
         focus->clearFocus();
     setFilterFromFields();
 }

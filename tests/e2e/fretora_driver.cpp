@@ -218,7 +218,9 @@ private:
         waitFor(QStringLiteral("the assigned freight"), [this] { return shown("history-table") != nullptr; }, [this] {
             shot(QStringLiteral("freight-assigned.png"));
             QTest::mouseClick(shown<QAbstractButton>("partner-menu-4"), Qt::LeftButton);
-            waitFor(QStringLiteral("the schedule"), [this] { return shown("history-calendar") && shown("history-table"); },
+            waitFor(QStringLiteral("the schedule"), [this] {
+                        return shown("history-calendar") && (shown("history-table") || shown("history-cards"));
+                    },
                     [this] {
                         shot(QStringLiteral("freight-schedule.png"));
                         QTest::mouseClick(shown<QAbstractButton>("partner-menu-1"), Qt::LeftButton);
