@@ -527,8 +527,7 @@ QWidget* PartnerShell::createSection(int section)
         return new PartnerDashboard(m_session, [this] { open(10); });
     case 1:
     case 4: {
-        auto* list = new PartnerList(m_session, section == 1 ? QStringLiteral("pedidos") : QStringLiteral("agendados"),
-                                     PartnerList::DetailOpener{});
+        auto* list = new PartnerList(m_session, section == 1 ? QStringLiteral("pedidos") : QStringLiteral("agendados"));
         list->setObjectName(QStringLiteral("partner-list-%1").arg(section));
         return list;
     }

@@ -2,7 +2,9 @@
 
 #include "base/clock.h"
 #include "service/partner_backend.h"
+#include "transports/transport_detail_page.h"
 #include "transports/transport_history_page.h"
+#include "ui/page_stack.h"
 
 #include <QVBoxLayout>
 
@@ -16,6 +18,12 @@ void fillFrom(Row& out, const Row& row, const QString& key, const QString& fallb
     if (row.contains(key))
         return;
     out.set(key, row.value(fallback));
+}
+
+// The detail of an assigned freight is its prepared row; it has no attachments.
+QCoro::Task<TransportDetail> preparedDetail(Row row)
+{
+    co_return TransportDetail{std::move(row), {}};
 }
 
 } // namespace
@@ -64,14 +72,26 @@ PartnerList::PartnerList(Session session, QString mode, DetailOpener openDetail,
     auto loader = [this, view](QString start, QString end) {
         return loadPartnerFreight(m_session, std::move(start), std::move(end), view);
     };
-    auto opener = [this](const Row& row) {
-        if (m_openDetail)
-            m_openDetail(prepareFreightRow(row));
-    };
+    auto opener = [this](const Row& row) { open(row); };
     m_page = new TransportHistoryPage(m_session, loader, opener, options, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
+}
+
+void PartnerList::open(const Row& row)
+{
+    const Row prepared = prepareFreightRow(row);
+    if (m_openDetail) {
+        m_openDetail(prepared);
+        return;
+    }
+    // The freight's detail above the shell: no operation is called, and since a prepared
+    // row never holds Documento_Cliente and there is no invoice opener, no invoice shows.
+    if (PageStack* stack = PageStack::of(this))
+        stack->push(new TransportDetailPage(m_session, prepared.value(QStringLiteral("Agenda")),
+                                            [prepared] { return preparedDetail(prepared); },
+                                            QStringLiteral("Documento_Cliente")));
 }
 
 void PartnerList::setSession(const Session& session)

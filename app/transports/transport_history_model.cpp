@@ -37,12 +37,15 @@ void TransportHistoryModel::setRows(Rows rows, const std::function<QString(const
         p.label = statusLabel(row);
         p.status = row.value(statusKey);
         p.day = row.value(dayKey);
-        p.ids = Row{{agendaKey, row.value(agendaKey)}, {guideKey, row.value(guideKey)}};
+        p.agenda = row.value(agendaKey);
+        p.guide = row.value(guideKey).toLower();
         m_prepared.push_back(std::move(p));
     }
     m_visible.clear();
+    const TransportIdentifierFilter ids(m_filter.guide, m_filter.number);
+    m_dayText = m_filter.day ? m_filter.day->toString(Qt::ISODate) : QString();
     for (qsizetype i = 0; i < m_rows.size(); ++i)
-        if (passes(i))
+        if (passes(i, ids))
             m_visible.push_back(int(i));
     endResetModel();
 }
@@ -59,30 +62,32 @@ void TransportHistoryModel::refilter()
 {
     beginResetModel();
     m_visible.clear();
+    const TransportIdentifierFilter ids(m_filter.guide, m_filter.number);
+    m_dayText = m_filter.day ? m_filter.day->toString(Qt::ISODate) : QString();
     for (qsizetype i = 0; i < m_rows.size(); ++i)
-        if (passes(i))
+        if (passes(i, ids))
             m_visible.push_back(int(i));
     endResetModel();
 }
 
-bool TransportHistoryModel::passes(qsizetype i) const
+bool TransportHistoryModel::passes(qsizetype i, const TransportIdentifierFilter& ids) const
 {
     const Prepared& p = m_prepared[size_t(i)];
     if (!m_filter.query.isEmpty() && !p.search.contains(m_filter.query))
         return false;
-    if ((!m_filter.number.isEmpty() || !m_filter.guide.isEmpty())
-        && !matchesTransportIdentifiers(p.ids, m_filter.guide, m_filter.number))
+    if (!ids.passesAll() && !ids.matches(p.agenda, p.guide))
         return false;
     if (!m_filter.status.isEmpty() && p.status != m_filter.status)
         return false;
-    if (m_filter.day && p.day != m_filter.day->toString(Qt::ISODate))
+    if (m_filter.day && p.day != m_dayText)
         return false;
     return true;
 }
 
-void TransportHistoryModel::setHeadings(const QStringList& headings)
+void TransportHistoryModel::setHeadings(const QStringList& headings, const QString& viewTip)
 {
     m_headings = headings;
+    m_viewTip = viewTip;
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
@@ -143,6 +148,8 @@ QVariant TransportHistoryModel::data(const QModelIndex& index, int role) const
     const Row& row = rowAt(index.row());
     if (role == StatusLabelRole)
         return statusLabelAt(index.row());
+    if (role == Qt::ToolTipRole)
+        return index.column() == ViewColumn ? QVariant(m_viewTip) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     // A plain summary of the cell (screen readers, tests); the delegates draw the cells.

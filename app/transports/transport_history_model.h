@@ -37,7 +37,8 @@ public:
     void setRows(Rows rows, const std::function<QString(const Row&)>& statusLabel);
     void setFilter(const Filter& filter);
     const Filter& filter() const { return m_filter; }
-    void setHeadings(const QStringList& headings);
+    // The column headings, and the tooltip of the view buttons.
+    void setHeadings(const QStringList& headings, const QString& viewTip);
 
     // Every row of the period, before any filter.
     const Rows& allRows() const { return m_rows; }
@@ -57,7 +58,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    bool passes(qsizetype i) const;
+    bool passes(qsizetype i, const class TransportIdentifierFilter& ids) const;
     void refilter();
 
     Rows m_rows;
@@ -66,10 +67,13 @@ private:
         QString label;  // status label
         QString status; // Estado
         QString day;    // Data_Origem
-        Row ids;        // Agenda and Guia_Transporte only
+        QString agenda; // Agenda
+        QString guide;  // Guia_Transporte, lower case
     };
     std::vector<Prepared> m_prepared;
     std::vector<int> m_visible;
     Filter m_filter;
+    QString m_dayText; // the filter's day as a date text
     QStringList m_headings;
+    QString m_viewTip;
 };

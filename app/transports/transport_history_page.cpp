@@ -13,6 +13,7 @@
 #include "ui/text_field.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -29,6 +30,8 @@
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 
 namespace {
 
@@ -149,7 +152,7 @@ void TransportHistoryPage::build()
     ::setRole(m_statusLabel, Role::Muted);
     m_statusChoice = new QComboBox(statusBox);
     m_statusChoice->setObjectName(QStringLiteral("history-status"));
-    m_statusChoice->setMinimumHeight(40);
+    m_statusChoice->setMinimumHeight(46);
     m_statusLabel->setBuddy(m_statusChoice);
     statusLayout->addWidget(m_statusLabel);
     statusLayout->addWidget(m_statusChoice);
@@ -195,6 +198,7 @@ void TransportHistoryPage::build()
     m_calendar->setDateRange(firstOffered, lastOffered);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
+    m_calendar->setMinimumHeight(260);
     calendarLayout->addWidget(m_calendar);
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate day) {
         if (m_building)
@@ -299,9 +303,6 @@ void TransportHistoryPage::build()
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setStretchLastSection(false);
-    const int widths[] = {170, 210, 210, 160, 110, 170, 64};
-    for (int c = 0; c < TransportHistoryModel::ColumnCount; ++c)
-        m_table->setColumnWidth(c, widths[c]);
     m_table->horizontalHeader()->setSectionResizeMode(TransportHistoryModel::ViewColumn, QHeaderView::Fixed);
     m_table->viewport()->setCursor(Qt::PointingHandCursor);
     m_table->installEventFilter(this);
@@ -326,6 +327,7 @@ void TransportHistoryPage::build()
     m_cards->viewport()->setAutoFillBackground(false);
     m_cards->viewport()->setCursor(Qt::PointingHandCursor);
     m_cards->installEventFilter(this);
+    m_cards->viewport()->installEventFilter(this); // the forward button's tooltip
     connect(m_cards, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             detail(m_model->rowAt(index.row()));
@@ -379,7 +381,8 @@ void TransportHistoryPage::retranslate()
                           request[RequestText::destination], request[RequestText::cargo],
                           request[RequestText::quantity],
                           client[ClientText::vehicle] + QStringLiteral(" / ") + client[ClientText::trailers],
-                          QString()});
+                          QString()},
+                         client[ClientText::view]);
     m_table->setToolTip(QString());
     m_cards->setToolTip(QString());
     if (m_options.calendar)
@@ -454,6 +457,25 @@ void TransportHistoryPage::placeCalendar()
     }
 }
 
+void TransportHistoryPage::fitColumns()
+{
+    // The columns at their natural widths; room beyond them goes to the two places.
+    static constexpr int widths[] = {170, 210, 210, 160, 110, 170, 64};
+    int natural = 0;
+    for (int w : widths)
+        natural += w;
+    const int room = m_listArea->width() - 2 * m_table->frameWidth() - m_table->verticalScrollBar()->sizeHint().width();
+    const int extra = qMax(0, room - natural);
+    for (int c = 0; c < TransportHistoryModel::ColumnCount; ++c) {
+        int w = widths[c];
+        if (c == TransportHistoryModel::OriginColumn)
+            w += extra / 2;
+        else if (c == TransportHistoryModel::DestinationColumn)
+            w += extra - extra / 2;
+        m_table->setColumnWidth(c, w);
+    }
+}
+
 void TransportHistoryPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -470,7 +492,17 @@ void TransportHistoryPage::showEvent(QShowEvent* event)
 bool TransportHistoryPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_listArea && event->type() == QEvent::Resize) {
+        fitColumns();
         refresh(); // the table or the cards, by the list area's own width
+    } else if (m_cards && watched == m_cards->viewport() && event->type() == QEvent::ToolTip) {
+        const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+        const QModelIndex index = m_cards->indexAt(at);
+        if (index.isValid() && TransportCardDelegate::forwardRect(m_cards->visualRect(index)).contains(at))
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ClientTexts(m_state.language)[ClientText::view],
+                               m_cards->viewport());
+        else
+            QToolTip::hideText();
+        return true;
     } else if ((watched == m_table || watched == m_cards) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* view = static_cast<QAbstractItemView*>(watched);
@@ -579,8 +611,9 @@ void TransportHistoryPage::setFilterFromFields()
 
 void TransportHistoryPage::applySearchButton()
 {
-    if (QWidget* focus = focusWidget(); focus && (m_numberField->isAncestorOf(focus) || focus == m_numberField->edit()
-                                                   || m_guideField->isAncestorOf(focus) || m_searchField->isAncestorOf(focus)))
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (m_numberField->isAncestorOf(focus) || m_guideField->isAncestorOf(focus)
+                  || m_searchField->isAncestorOf(focus)))
         focus->clearFocus();
     setFilterFromFields();
 }

@@ -96,6 +96,7 @@ private:
     void rebuildStatusChoice();
     void applyFilters();
     void placeCalendar();
+    void fitColumns();
     QCoro::Task<void> load();
     QCoro::Task<void> pickCompact();
     bool eventFilter(QObject* watched, QEvent* event) override;

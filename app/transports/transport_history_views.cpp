@@ -31,6 +31,17 @@ QString numberText(const Row& row)
     return QLatin1Char('#') + (agenda && !agenda->isEmpty() ? *agenda : QStringLiteral("—"));
 }
 
+// The texts that are not empty, joined by " · " (a freight without a second trailer
+// shows no dangling separator).
+QString joined(const QStringList& parts)
+{
+    QStringList shown;
+    for (const QString& part : parts)
+        if (!part.isEmpty())
+            shown << part;
+    return shown.join(QStringLiteral(" · "));
+}
+
 QFont scaled(QFont font, qreal factor, bool bold = false)
 {
     font.setPointSizeF(font.pointSizeF() * factor);
@@ -140,10 +151,14 @@ void TransportCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     const int x = r.x() + pad;
     const int w = r.width() - 2 * pad;
     const QFont small = scaled(base, 0.86);
+    // Every column starts at the same top, so that the three-line blocks sit in the middle.
+    const int block = QFontMetrics(scaled(base, 1.0, true)).height() + QFontMetrics(base).height()
+        + QFontMetrics(small).height();
+    const int top = r.y() + qMax(pad, (r.height() - block) / 2);
     switch (index.column()) {
     case TransportHistoryModel::TransportColumn: {
         const QFont bold = scaled(base, 1.0, true);
-        int y = r.y() + pad;
+        int y = top;
         y += line(p, bold, Brand::primary, x, y, w, numberText(row));
         y += line(p, base, Brand::secondary, x, y, w, model->statusLabelAt(index.row()));
         line(p, small, muted(), x, y, w, value(row, "Guia_Transporte"));
@@ -151,18 +166,18 @@ void TransportCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     }
     case TransportHistoryModel::OriginColumn:
     case TransportHistoryModel::DestinationColumn:
-        placeBlock(p, base, row, index.column() == TransportHistoryModel::OriginColumn, m_calendar, x, r.y() + pad, w);
+        placeBlock(p, base, row, index.column() == TransportHistoryModel::OriginColumn, m_calendar, x, top, w);
         break;
     case TransportHistoryModel::CargoColumn:
-        line(p, base, Brand::text, x, r.y() + pad, w, value(row, "Tipo_Carga_Descricao"));
+        line(p, base, Brand::text, x, top, w, value(row, "Tipo_Carga_Descricao"));
         break;
     case TransportHistoryModel::QuantityColumn:
-        line(p, base, Brand::text, x, r.y() + pad, w, value(row, "Quantidade"));
+        line(p, base, Brand::text, x, top, w, value(row, "Quantidade"));
         break;
     case TransportHistoryModel::VehicleColumn: {
-        int y = r.y() + pad;
+        int y = top;
         y += line(p, scaled(base, 1.0, true), Brand::text, x, y, w, value(row, "Chave"));
-        line(p, base, Brand::text, x, y, w, value(row, "Reboque") + QStringLiteral(" · ") + value(row, "Reboque2"));
+        line(p, base, Brand::text, x, y, w, joined({value(row, "Reboque"), value(row, "Reboque2")}));
         break;
     }
     case TransportHistoryModel::ViewColumn: {
@@ -253,8 +268,7 @@ void TransportCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
               value(row, "Tipo_Carga_Descricao") + QStringLiteral(" · ") + value(row, "Quantidade"));
     const QString vehicle = value(row, "Chave");
     if (!vehicle.isEmpty())
-        line(p, base, Brand::text, x, y, w,
-             vehicle + QStringLiteral(" · ") + value(row, "Reboque") + QStringLiteral(" · ") + value(row, "Reboque2"));
+        line(p, base, Brand::text, x, y, w, joined({vehicle, value(row, "Reboque"), value(row, "Reboque2")}));
     p->restore();
 }
 

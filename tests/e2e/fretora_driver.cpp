@@ -10,7 +10,8 @@
 //   FRETORA_DRIVE=screenshots:<user>:<password>:<folder>
 //       also saves login.png and settings.png (the login page's settings) before
 //       signing in, and shell-wide.png (1280 x 720) and shell-narrow.png (820 x 720)
-//       after; prints "saved <name>" for each
+//       after, then freight-assigned.png (section 1), freight-schedule.png (section 4)
+//       and freight-cards.png (section 1 at 600 x 760); prints "saved <name>" for each
 //
 // Every step waits for what it needs (up to a minute on a busy machine); when a wait
 // runs out it prints "drive: gave up waiting for <what>" and ends the program with 2.
@@ -205,8 +206,33 @@ private:
         shot(QStringLiteral("shell-wide.png"));
         resizeTo(QSize(820, 720), QStringLiteral("the shell at 820 x 720"), [this] {
             shot(QStringLiteral("shell-narrow.png"));
-            window()->close();
+            resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720"), [this] { atFreight(); });
         });
+    }
+
+    // The assigned freight as a table, the schedule on its calendar, then the assigned
+    // freight as cards in a narrow window.
+    void atFreight()
+    {
+        QTest::mouseClick(shown<QAbstractButton>("partner-menu-1"), Qt::LeftButton);
+        waitFor(QStringLiteral("the assigned freight"), [this] { return shown("history-table") != nullptr; }, [this] {
+            shot(QStringLiteral("freight-assigned.png"));
+            QTest::mouseClick(shown<QAbstractButton>("partner-menu-4"), Qt::LeftButton);
+            waitFor(QStringLiteral("the schedule"), [this] {
+                        return shown("history-calendar") && (shown("history-table") || shown("history-cards"));
+                    },
+                    [this] {
+                        shot(QStringLiteral("freight-schedule.png"));
+                        QTest::mouseClick(shown<QAbstractButton>("partner-menu-1"), Qt::LeftButton);
+                        waitFor(QStringLiteral("the assigned freight again"),
+                                [this] { return shown("history-table") != nullptr; }, [this] {
+                                    resizeTo(QSize(600, 760), QStringLiteral("the freight cards at 600 x 760"), [this] {
+                                        shot(QStringLiteral("freight-cards.png"));
+                                        window()->close();
+                                    });
+                                }, true);
+                    }, true);
+        }, true);
     }
 
     QStringList m_args;

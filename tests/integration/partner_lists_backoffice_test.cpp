@@ -7,7 +7,9 @@
 #include "service/partner_backend.h"
 #include "support/run_task.h"
 #include "transports/transport_history_model.h"
+#include "transports/transport_detail_page.h"
 #include "transports/transport_history_page.h"
+#include "ui/page_stack.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -124,6 +126,26 @@ private Q_SLOTS:
         QVERIFY2(statuses.size() >= 6, qPrintable(QStringList(statuses.values()).join(", ")));
         QTest::mouseClick(list.findChild<QPushButton*>("history-all"), Qt::LeftButton);
         QCOMPARE(model->rowCount(), month);
+
+        // Opening a freight shows its prepared row on the detail page above, with no
+        // invoice shortcut even for a level-7 user, and without calling the service.
+        QCOMPARE(m_session.value("Level"), "7");
+        PageStack stack;
+        auto* shown = new PartnerList(m_session, "agendados");
+        stack.setRoot(shown);
+        stack.resize(1100, 800);
+        stack.show();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*shown) && modelOf(*shown)->rowCount() == month, 20000);
+        const Row freight = modelOf(*shown)->rowAt(0);
+        shown->open(freight);
+        QCOMPARE(stack.depth(), 1);
+        auto* detail = qobject_cast<TransportDetailPage*>(stack.top());
+        QVERIFY(detail);
+        QTRY_VERIFY(!detail->isLoading());
+        QCOMPARE(detail->detail().detail.value("Agenda"), freight.value("Agenda"));
+        QVERIFY(!detail->detail().detail.contains("Documento_Cliente"));
+        QVERIFY(detail->detail().attachments.isEmpty());
+        QVERIFY(!detail->findChild<QWidget*>("transport-detail-invoice"));
 
         // A new language fetches again, with English labels.
         list.setSession(m_session.with("Lingua", "GB"));

@@ -364,6 +364,8 @@ private Q_SLOTS:
         QCOMPARE(p.shown()->objectName(), "history-table");
         auto* table = p.find<QTableView>("history-table");
         QCOMPARE(table->rowHeight(0), 100);
+        QCOMPARE(p.model()->data(p.model()->index(0, TransportHistoryModel::ViewColumn), Qt::ToolTipRole).toString(),
+                 "Ver");
         p.page->resize(699 + 32, 800);
         QCoreApplication::processEvents();
         QCOMPARE(p.shown()->objectName(), "history-cards");
