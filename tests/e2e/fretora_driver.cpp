@@ -11,11 +11,18 @@
 //       also saves login.png and settings.png (the login page's settings) before
 //       signing in, and shell-wide.png (1280 x 720) and shell-narrow.png (820 x 720)
 //       after, then freight-assigned.png (section 1), freight-schedule.png (section 4)
-//       and freight-cards.png (section 1 at 600 x 760); prints "saved <name>" for each
+//       and freight-cards.png (section 1 at 600 x 760); prints "saved <name>" for each;
+//       also dashboard.png (home at 1280 x 880) and freight-detail.png (the first
+//       assigned freight's detail page)
+//   FRETORA_DRIVE=freight:<user>:<password>
+//       signs in, opens the assigned freight (section 1), opens the first freight's
+//       detail page with the keyboard (prints "detail-shown"), leaves it with
+//       Escape (prints "detail-left" once the list shows again) and closes the window
 //
 // Every step waits for what it needs (up to a minute on a busy machine); when a wait
 // runs out it prints "drive: gave up waiting for <what>" and ends the program with 2.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -60,6 +67,7 @@ private:
     using Step = std::function<void()>;
 
     bool screenshots() const { return m_args.value(0) == QStringLiteral("screenshots"); }
+    bool freight() const { return m_args.value(0) == QStringLiteral("freight"); }
 
     // The program's main window, once it is shown on screen.
     QMainWindow* window() const
@@ -199,6 +207,10 @@ private:
     void atShell()
     {
         say(QStringLiteral("shell-shown"));
+        if (freight()) {
+            openFreightDetail([this] { window()->close(); });
+            return;
+        }
         if (!screenshots()) {
             window()->close();
             return;
@@ -206,8 +218,41 @@ private:
         shot(QStringLiteral("shell-wide.png"));
         resizeTo(QSize(820, 720), QStringLiteral("the shell at 820 x 720"), [this] {
             shot(QStringLiteral("shell-narrow.png"));
-            resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720"), [this] { atFreight(); });
+            resizeTo(QSize(1280, 880), QStringLiteral("the dashboard at 1280 x 880"), [this] {
+                shot(QStringLiteral("dashboard.png"));
+                resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720"), [this] { atFreight(); });
+            });
         });
+    }
+
+    // The assigned freight: the first row's detail opened from the keyboard (Enter on
+    // the table), then left with Escape; `then` runs once the list shows again.
+    void openFreightDetail(Step then)
+    {
+        QTest::mouseClick(shown<QAbstractButton>("partner-menu-1"), Qt::LeftButton);
+        waitFor(QStringLiteral("the assigned freight"), [this] {
+            auto* table = shown<QAbstractItemView>("history-table");
+            return table && table->model()->rowCount() > 0;
+        }, [this, then] {
+            auto* table = shown<QAbstractItemView>("history-table");
+            table->setFocus(Qt::TabFocusReason);
+            table->setCurrentIndex(table->model()->index(0, 0));
+            QTest::keyClick(table, Qt::Key_Return);
+            waitFor(QStringLiteral("the freight detail"), [this] { return shown("transport-detail-summary") != nullptr; },
+                    [this, then] {
+                        say(QStringLiteral("detail-shown"));
+                        if (screenshots())
+                            shot(QStringLiteral("freight-detail.png"));
+                        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window(),
+                                        Qt::Key_Escape);
+                        waitFor(QStringLiteral("the list after the detail"), [this] {
+                            return !shown("transport-detail") && shown("history-table") != nullptr;
+                        }, [this, then] {
+                            say(QStringLiteral("detail-left"));
+                            then();
+                        }, true);
+                    }, true);
+        }, true);
     }
 
     // The assigned freight as a table, the schedule on its calendar, then the assigned
@@ -217,6 +262,13 @@ private:
         QTest::mouseClick(shown<QAbstractButton>("partner-menu-1"), Qt::LeftButton);
         waitFor(QStringLiteral("the assigned freight"), [this] { return shown("history-table") != nullptr; }, [this] {
             shot(QStringLiteral("freight-assigned.png"));
+            openFreightDetail([this] { atSchedule(); });
+        }, true);
+    }
+
+    void atSchedule()
+    {
+        {
             QTest::mouseClick(shown<QAbstractButton>("partner-menu-4"), Qt::LeftButton);
             waitFor(QStringLiteral("the schedule"), [this] {
                         return shown("history-calendar") && (shown("history-table") || shown("history-cards"));
@@ -232,7 +284,7 @@ private:
                                     });
                                 }, true);
                     }, true);
-        }, true);
+        }
     }
 
     QStringList m_args;
@@ -249,7 +301,8 @@ void startDriver()
 {
     const QStringList args = qEnvironmentVariable("FRETORA_DRIVE").split(QLatin1Char(':'));
     const QString scenario = args.value(0);
-    if (scenario != QStringLiteral("signin") && scenario != QStringLiteral("screenshots"))
+    if (scenario != QStringLiteral("signin") && scenario != QStringLiteral("screenshots")
+        && scenario != QStringLiteral("freight"))
         return;
     // Runs once the program's event loop does; only in a widgets program (not in the
     // back office, should it inherit the variable).

@@ -24,6 +24,13 @@ code=$?
 grep -q '^shell-shown' "$work/run.log" || fail "the shell was not shown: $(cat "$work/run.log")"
 grep -rq 'silva' "$work/settings" || fail "user name not stored"
 
+# Signs in, opens a freight of the assigned list and goes back with Escape.
+timeout 180 env FRETORA_DRIVE="freight:silva:demo7" LD_PRELOAD="$driver" "$build/fretora" >"$work/freight.log" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "fretora (freight) exited $code: $(cat "$work/freight.log")"
+grep -q '^detail-shown' "$work/freight.log" || fail "no freight detail: $(cat "$work/freight.log")"
+grep -q '^detail-left' "$work/freight.log" || fail "did not return from the detail: $(cat "$work/freight.log")"
+
 # Without data/app.so beside it, fretora ends with 1 and no window.
 mkdir -p "$work/alone"
 cp "$build/fretora" "$work/alone/"
