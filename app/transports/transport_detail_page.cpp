@@ -204,11 +204,17 @@ TransportDetailPage::TransportDetailPage(Session session, QString number, Loader
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_content = new QWidget;
+    // One column, centred, at most contentWidth wide.
+    auto* scrolled = new QWidget;
+    auto* centre = new QHBoxLayout(scrolled);
+    centre->setContentsMargins(16, 16, 16, 16);
+    m_content = new QWidget(scrolled);
+    m_content->setMaximumWidth(contentWidth);
+    centre->addWidget(m_content);
     m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(16, 16, 16, 16);
+    m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(14);
-    scroll->setWidget(m_content);
+    scroll->setWidget(scrolled);
     m_pages->addWidget(scroll);
     layout->addWidget(m_pages, 1);
 

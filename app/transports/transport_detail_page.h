@@ -39,6 +39,8 @@ public:
 
     // From this width (logical pixels) on, the two place cards stand side by side.
     static constexpr int sideBySideWidth = 650;
+    // The widest the column of cards grows.
+    static constexpr int contentWidth = 980;
 
     TransportDetailPage(Session session, QString number, Loader loader, QString invoiceField,
                         InvoiceOpener invoiceOpener = {}, QWidget* parent = nullptr);

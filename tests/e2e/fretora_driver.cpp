@@ -243,8 +243,12 @@ private:
                         say(QStringLiteral("detail-shown"));
                         if (screenshots())
                             shot(QStringLiteral("freight-detail.png"));
-                        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window(),
-                                        Qt::Key_Escape);
+                        // Escape where the keyboard is: the window may be shown without a
+                        // window manager to make it active.
+                        QApplication::setActiveWindow(window());
+                        QWidget* page = shown("transport-detail");
+                        QWidget* focus = QApplication::focusWidget();
+                        QTest::keyClick(focus && page->isAncestorOf(focus) ? focus : page, Qt::Key_Escape);
                         waitFor(QStringLiteral("the list after the detail"), [this] {
                             return !shown("transport-detail") && shown("history-table") != nullptr;
                         }, [this, then] {
