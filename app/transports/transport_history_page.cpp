@@ -442,6 +442,8 @@ void TransportHistoryPage::placeCalendar()
         m_periodButton->hide();
         m_mainLayout->setAlignment(m_calendarPanel, Qt::AlignTop);
         m_calendarPanel->setMaximumHeight(calendarPanelHeight);
+        // 320 px leave no room for the names of the days: their first letters.
+        m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     } else if (height() >= calendarAbove) {
         m_mainLayout->setDirection(QBoxLayout::TopToBottom);
         m_calendarPanel->setMinimumWidth(0);
@@ -449,6 +451,7 @@ void TransportHistoryPage::placeCalendar()
         m_calendarPanel->setFixedHeight(calendarPanelHeight);
         m_calendarPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_mainLayout->setAlignment(m_calendarPanel, Qt::Alignment());
+        m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
         m_calendarPanel->show();
         m_periodButton->hide();
     } else {
