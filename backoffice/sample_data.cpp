@@ -55,22 +55,79 @@ const District districtTable[] = {
     {"FR", "75", "Paris"},  {"FR", "69", "Rhône"},     {"DE", "BY", "Bayern"},  {"DE", "HH", "Hamburg"},
 };
 
+// Option texts in Portuguese, English and German; every other language reads Portuguese.
 struct Named {
     const char* code;
     const char* pt;
     const char* gb;
+    const char* de;
+
+    QString in(const QString& language) const
+    {
+        if (language.trimmed().toUpper().startsWith(QLatin1String("DE")))
+            return QString::fromUtf8(de);
+        return tr2(language, pt, gb);
+    }
 };
 
 const Named countryTable[] = {
-    {"PT", "Portugal", "Portugal"}, {"ES", "Espanha", "Spain"}, {"FR", "França", "France"},
-    {"DE", "Alemanha", "Germany"},
+    {"PT", "Portugal", "Portugal", "Portugal"}, {"ES", "Espanha", "Spain", "Spanien"},
+    {"FR", "França", "France", "Frankreich"},   {"DE", "Alemanha", "Germany", "Deutschland"},
 };
 
 const Named cargoTable[] = {
-    {"PAL", "Paletes", "Pallets"},           {"GRN", "Granel sólido", "Dry bulk"},
-    {"FRG", "Carga refrigerada", "Refrigerated cargo"}, {"CNT", "Contentor", "Container"},
-    {"MAD", "Madeira", "Timber"},            {"ADR", "Mercadorias perigosas (ADR)", "Dangerous goods (ADR)"},
+    {"PAL", "Paletes", "Pallets", "Paletten"},
+    {"GRN", "Granel sólido", "Dry bulk", "Schüttgut"},
+    {"FRG", "Carga refrigerada", "Refrigerated cargo", "Kühlgut"},
+    {"CNT", "Contentor", "Container", "Container"},
+    {"MAD", "Madeira", "Timber", "Holz"},
+    {"ADR", "Mercadorias perigosas (ADR)", "Dangerous goods (ADR)", "Gefahrgut (ADR)"},
 };
+
+// Districts and towns offered by the option lists beyond those of the sample freight
+// (which keep their places).
+const District moreDistricts[] = {
+    {"PT", "01", "Aveiro"},        {"PT", "03", "Braga"},   {"PT", "10", "Leiria"},
+    {"PT", "15", "Setúbal"},       {"ES", "SE", "Sevilla"}, {"ES", "V", "Valencia"},
+    {"ES", "BI", "Bizkaia"},       {"FR", "13", "Bouches-du-Rhône"},
+    {"FR", "33", "Gironde"},       {"FR", "59", "Nord"},
+};
+
+const Town moreTowns[] = {
+    {"PT", "11", "1110", "Oeiras"},          {"PT", "11", "1115", "Vila Franca de Xira"},
+    {"PT", "13", "1308", "Matosinhos"},      {"PT", "13", "1306", "Maia"},
+    {"PT", "06", "0605", "Figueira da Foz"}, {"PT", "08", "0815", "Portimão"},
+    {"PT", "01", "0105", "Aveiro"},          {"PT", "01", "0119", "Ovar"},
+    {"PT", "03", "0303", "Braga"},           {"PT", "03", "0308", "Guimarães"},
+    {"PT", "10", "1009", "Leiria"},          {"PT", "10", "1010", "Marinha Grande"},
+    {"PT", "15", "1512", "Setúbal"},         {"PT", "15", "1510", "Palmela"},
+    {"ES", "MD", "28065", "Getafe"},         {"ES", "B", "08101", "L'Hospitalet de Llobregat"},
+    {"ES", "PO", "36038", "Pontevedra"},     {"ES", "SE", "41091", "Sevilla"},
+    {"ES", "SE", "41038", "Dos Hermanas"},   {"ES", "V", "46250", "València"},
+    {"ES", "V", "46102", "Sagunt/Sagunto"},  {"ES", "BI", "48020", "Bilbao"},
+    {"FR", "69", "69266", "Villeurbanne"},   {"FR", "13", "13055", "Marseille"},
+    {"FR", "13", "13001", "Aix-en-Provence"}, {"FR", "33", "33063", "Bordeaux"},
+    {"FR", "33", "33281", "Mérignac"},       {"FR", "59", "59350", "Lille"},
+    {"FR", "59", "59183", "Dunkerque"},
+};
+
+// Every district and town of the option lists.
+template <typename F>
+void forDistricts(F f)
+{
+    for (const District& d : districtTable)
+        f(d);
+    for (const District& d : moreDistricts)
+        f(d);
+}
+template <typename F>
+void forTowns(F f)
+{
+    for (const Town& t : townTable)
+        f(t);
+    for (const Town& t : moreTowns)
+        f(t);
+}
 
 const char* const companies[] = {
     "Armazéns do Tejo, S.A.", "Frutas Oeste, Lda.", "Cerâmica Douro", "Logística Ibérica S.L.",
@@ -284,6 +341,7 @@ QList<FinanceDoc> makeDocuments(int index, const QDate& today)
     int number = 30000 + index * 5000;
     const QDate start = today.addDays(-760);
     int seq = 0;
+    bool roundingDone = false;
     for (QDate d = start; d <= today; d = d.addDays(12), ++seq) {
         const quint32 h = mix(seed, quint32(seq));
         FinanceDoc ft;
@@ -342,6 +400,23 @@ QList<FinanceDoc> makeDocuments(int index, const QDate& today)
             nd.total = -3050;
             nd.reference = QStringLiteral("ND %1/1").arg(nd.date.year());
             out.append(nd);
+        }
+        // A small charge written "+7", and, within the last month, a rounding adjustment
+        // written "-0,05".
+        const bool rounding = !roundingDone && d >= today.addDays(-30);
+        if (seq == 20 || rounding) {
+            roundingDone = roundingDone || rounding;
+            FinanceDoc fee;
+            fee.number = number++;
+            fee.type = QStringLiteral("ND");
+            fee.date = rounding ? d : d.addDays(2);
+            fee.due = fee.date;
+            fee.address = ft.address;
+            fee.debit = rounding ? -5 : 700;
+            fee.total = fee.debit;
+            fee.spelling = rounding ? 2 : 7;
+            fee.reference = QStringLiteral("ND %1/%2").arg(fee.date.year()).arg(seq);
+            out.append(fee);
         }
     }
     std::stable_sort(out.begin(), out.end(), [](const FinanceDoc& a, const FinanceDoc& b) { return a.date < b.date; });
@@ -494,7 +569,7 @@ QList<Fields> countries(const QString& language)
     QList<Fields> out;
     for (const Named& n : countryTable)
         out.append({{QStringLiteral("Codigo"), QString::fromLatin1(n.code)},
-                    {QStringLiteral("Descricao"), tr2(language, n.pt, n.gb)}});
+                    {QStringLiteral("Descricao"), n.in(language)}});
     return out;
 }
 
@@ -502,21 +577,23 @@ QList<Fields> districts(const QString& country, const QString& language)
 {
     Q_UNUSED(language);
     QList<Fields> out;
-    for (const District& d : districtTable)
+    forDistricts([&](const District& d) {
         if (country.compare(QLatin1String(d.country), Qt::CaseInsensitive) == 0)
             out.append({{QStringLiteral("Codigo"), QString::fromLatin1(d.code)},
                         {QStringLiteral("Descricao"), QString::fromUtf8(d.name)}});
+    });
     return out;
 }
 
 QList<Fields> towns(const QString& country, const QString& district)
 {
     QList<Fields> out;
-    for (const Town& t : townTable)
+    forTowns([&](const Town& t) {
         if (country.compare(QLatin1String(t.country), Qt::CaseInsensitive) == 0
             && district == QLatin1String(t.district))
             out.append({{QStringLiteral("Codigo"), QString::fromLatin1(t.code)},
                         {QStringLiteral("Descricao"), QString::fromUtf8(t.name)}});
+    });
     return out;
 }
 
@@ -525,7 +602,7 @@ QList<Fields> cargoTypes(const QString& language)
     QList<Fields> out;
     for (const Named& n : cargoTable)
         out.append({{QStringLiteral("Codigo"), QString::fromLatin1(n.code)},
-                    {QStringLiteral("Descricao"), tr2(language, n.pt, n.gb)}});
+                    {QStringLiteral("Descricao"), n.in(language)}});
     return out;
 }
 
@@ -533,22 +610,23 @@ QString cargoName(const QString& code, const QString& language)
 {
     for (const Named& n : cargoTable)
         if (code == QLatin1String(n.code))
-            return tr2(language, n.pt, n.gb);
+            return n.in(language);
     return code;
 }
 
 Place townPlace(const QString& country, const QString& district, const QString& town)
 {
-    for (const Town& t : townTable)
-        if (country == QLatin1String(t.country) && district == QLatin1String(t.district) && town == QLatin1String(t.code)) {
-            Place p;
+    Place p;
+    forTowns([&](const Town& t) {
+        if (p.town.isEmpty() && country == QLatin1String(t.country) && district == QLatin1String(t.district)
+            && town == QLatin1String(t.code)) {
             p.country = country;
             p.state = district;
             p.town = town;
             p.townName = QString::fromUtf8(t.name);
-            return p;
         }
-    return {};
+    });
+    return p;
 }
 
 QString statusCode(FreightStatus status)
@@ -648,11 +726,19 @@ QString amountText(qint64 cents, int style)
     };
     const QString two = QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
     QString text;
-    switch (style % 5) {
+    // One decimal when the second is zero, none when both are: "30,5", "125,0" as "125".
+    const QString shortFraction = frac == 0 ? QString()
+                                  : QLatin1Char(',') + (frac % 10 == 0 ? QString::number(frac / 10) : two);
+    switch (style % 8) {
     case 0: text = grouped(QLatin1Char('.')) + QLatin1Char(',') + two; break;
     case 1: text = grouped(QLatin1Char(' ')) + QLatin1Char(',') + two; break;
     case 2: text = whole + QLatin1Char(',') + two; break;
     case 3: text = whole + QLatin1Char('.') + two; break;
+    case 5: text = grouped(QLatin1Char(' ')) + shortFraction; break; // "1 234,5"
+    case 6: text = whole + QLatin1Char('.') + two + QStringLiteral("00"); break; // "125.0000"
+    case 7: // an explicit plus sign: "+7", "+30,5"
+        text = whole + shortFraction;
+        return negative ? QLatin1Char('-') + text : QLatin1Char('+') + text;
     default:
         // Trailing zero dropped: "30,5", "125,0" is written "125".
         text = whole;

@@ -75,6 +75,8 @@ struct FinanceDoc {
     qint64 total = 0, outstanding = 0;
     bool cancelled = false;
     QString reference;       // e.g. "FT 2024/31"
+    int spelling = -1;       // the amountText style of its amounts; -1: chosen by number
+    int style() const { return spelling >= 0 ? spelling : number; }
 };
 
 struct ProfileAddress {
@@ -130,7 +132,8 @@ QString documentDescription(const FinanceDoc& doc, const QString& language);
 QString balanceDescription(bool opening, const QString& language);
 
 // An amount of cents as the back office writes it; `style` picks one of the accepted
-// spellings (decimal comma with thousands points or spaces, plain, decimal point).
+// spellings (decimal comma with thousands points or spaces, plain, decimal point, four
+// decimals, a leading plus, trailing zeros dropped).
 QString amountText(qint64 cents, int style);
 
 } // namespace backoffice

@@ -1,5 +1,7 @@
 #include "service.h"
 
+#include <cmath>
+
 #include <QCryptographicHash>
 #include <QUrl>
 #include <algorithm>
@@ -515,6 +517,14 @@ SoapAnswer Service::partner(const Envelope& env)
         const double quantity = QString(q.quantity).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okNumber);
         if (cargoName(q.cargo, lang) == q.cargo || !okNumber || quantity <= 0)
             return errorReply(env, QStringLiteral("Carga ou quantidade invalida"));
+        bool okCount = false;
+        const int count = q.freights.trimmed().toInt(&okCount);
+        if (!okCount || count < 1 || count > 99)
+            return errorReply(env, QStringLiteral("Numero de fretes invalido"));
+        bool okPrice = false;
+        const double price = QString(q.price).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okPrice);
+        if (!okPrice || !std::isfinite(price) || price <= 0)
+            return errorReply(env, QStringLiteral("Valor invalido"));
         for (const QString& suffix : {QStringLiteral("Origem"), QStringLiteral("Destino")}) {
             Place p = townPlace(env.param(QStringLiteral("Pais_") + suffix), env.param(QStringLiteral("Estado_") + suffix),
                                 env.param(suffix));
@@ -523,6 +533,8 @@ SoapAnswer Service::partner(const Envelope& env)
             p.name = env.param(QStringLiteral("Nome_") + suffix);
             p.phone = env.param(QStringLiteral("Telefone_") + suffix);
             p.street = env.param(QStringLiteral("Morada_") + suffix);
+            if (p.name.trimmed().isEmpty() || p.phone.trimmed().isEmpty())
+                return errorReply(env, QStringLiteral("Falta o contacto: %1").arg(suffix));
             (suffix == QLatin1String("Origem") ? q.origin : q.destination) = p;
         }
         if (existing)
@@ -578,9 +590,9 @@ SoapAnswer Service::partner(const Envelope& env)
                 r.append({QStringLiteral("Anulado"), d->cancelled ? QStringLiteral("1") : QStringLiteral("0")});
                 r.append({QStringLiteral("Data_Movimento"),
                           d->number % 4 == 1 ? iso(d->date) + QStringLiteral("T00:00:00") : iso(d->date)});
-                r.append({QStringLiteral("Valor_Debito"), d->debit != 0 ? amountText(d->debit, d->number) : QString()});
+                r.append({QStringLiteral("Valor_Debito"), d->debit != 0 ? amountText(d->debit, d->style()) : QString()});
                 r.append({QStringLiteral("Valor_Credito"),
-                          d->credit != 0 ? amountText(d->credit, d->number) : (d->number % 3 ? QString() : QStringLiteral("0,00"))});
+                          d->credit != 0 ? amountText(d->credit, d->style()) : (d->number % 3 ? QString() : QStringLiteral("0,00"))});
                 r.append({QStringLiteral("Tipo_Documento"), d->type});
                 r.append({QStringLiteral("Morada"), d->address});
                 w.addRecord(r);
@@ -606,8 +618,8 @@ SoapAnswer Service::partner(const Envelope& env)
             r.append({QStringLiteral("Anulado"), QStringLiteral("0")});
             r.append({QStringLiteral("Data_Documento"), iso(d->date)});
             r.append({QStringLiteral("Data_Vencimento"), iso(d->due)});
-            r.append({QStringLiteral("Valor_Total"), amountText(d->total, d->number)});
-            r.append({QStringLiteral("Valor_Divida"), amountText(d->outstanding, d->number + 1)});
+            r.append({QStringLiteral("Valor_Total"), amountText(d->total, d->style())});
+            r.append({QStringLiteral("Valor_Divida"), amountText(d->outstanding, d->style() + 1)});
             r.append({QStringLiteral("Tipo_Documento"), d->type});
             w.addRecord(r);
         }

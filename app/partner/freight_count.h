@@ -1,32 +1,19 @@
 #pragma once
 
-#include "base/ordered_map.h"
+#include <QString>
+#include <optional>
 
-// The dashboard's counters of a group of freight rows (History rows): each freight
-// number (Agenda) counts once, at its first row; rows without a number do not count.
-// Cancelled: the Anulado flag, or the status label (in GB) "Cancelled". Completed:
-// Estado "F" or the label "Completed". Outstanding: the labels "Confirmed", "In
-// planning", "Pending" and "In progress". Anything else is unidentified.
-struct PartnerFreightCounts {
-    int outstanding = 0;
-    int completed = 0;
-    int cancelled = 0;
-    int unidentified = 0;
+class RequestTexts;
 
-    PartnerFreightCounts() = default;
-    explicit PartnerFreightCounts(const Rows& rows);
-    bool operator==(const PartnerFreightCounts&) const = default;
-};
+// The number of freights of a request: a whole number from 1 to 99, typed as one or
+// two digits.
+class FreightCount {
+public:
+    static constexpr int maximum = 99;
 
-// The dashboard's counters of the partner's requests (Requests rows): each request
-// number (Pedido) once; cancelled, voided and draft requests do not count. Rejected:
-// Rejeitado; registered: Validado, or an Agenda number of 1 or more; else waiting.
-struct PartnerRequestCounts {
-    int waiting = 0;
-    int registered = 0;
-    int rejected = 0;
-
-    PartnerRequestCounts() = default;
-    explicit PartnerRequestCounts(const Rows& rows);
-    bool operator==(const PartnerRequestCounts&) const = default;
+    // The error text for `text` (trimmed), or nothing when it passes.
+    static std::optional<QString> validate(const QString& text, const RequestTexts& texts);
+    // The filter of the field while the user types: whether the field takes `next` (empty,
+    // or one or two digits); any other edit is refused and the field keeps its text.
+    static bool inputFormatter(const QString& next);
 };

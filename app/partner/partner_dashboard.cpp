@@ -1,7 +1,7 @@
 #include "partner/partner_dashboard.h"
 
 #include "base/clock.h"
-#include "partner/freight_count.h"
+#include "partner/dashboard_counts.h"
 #include "partner/freight_detail.h"
 #include "partner/partner_dashboard_texts.h"
 #include "service/client_service.h"

@@ -6,9 +6,11 @@
 #include "partner/partner_search_pages.h"
 
 #include "ui/theme.h"
+#include "finance/finance_page.h"
 #include "finance/finance_texts.h"
 #include "help/help_page.h"
 #include "help/help_texts.h"
+#include "partner/partner_request_form.h"
 #include "texts/client_texts.h"
 #include "texts/partner_texts.h"
 #include "texts/text_table.h"
@@ -532,7 +534,9 @@ QWidget* PartnerShell::createSection(int section)
         return list;
     }
     case 2:
-        return emptySection(QStringLiteral("partner-new"));
+        // After a save: the confirmed requests when sent, the drafts otherwise.
+        return new PartnerRequestForm(m_session, std::nullopt, [this] { open(0); },
+                                      [this](bool sent) { open(sent ? 10 : 3); });
     case 3:
     case 10:
         return new RequestsSection(m_language, section == 3, [this] { open(0); });
@@ -542,7 +546,7 @@ QWidget* PartnerShell::createSection(int section)
     }
     case 7:
     case 8:
-        return emptySection(QStringLiteral("partner-finance-%1").arg(section));
+        return new FinancePage(m_session, section == 8);
     default:
         return emptySection(QString());
     }

@@ -87,6 +87,8 @@ QComboBox QAbstractItemView::item { min-height: 34px; padding-left: 8px; }
 QComboBox QAbstractItemView::item:!selected { background: white; color: %7; }
 QComboBox QAbstractItemView::item:selected { background: #E3EDF4; color: %1; }
 QLineEdit { lineedit-password-character: 8226; }
+QPlainTextEdit { background: white; border: 1px solid %3; border-radius: 8px; padding: 4px 6px; }
+QPlainTextEdit:focus { border: 2px solid %2; }
 QComboBox:focus { border: 2px solid %2; }
 QComboBox::drop-down { border: none; width: 32px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url(:/assets/chevron-down.png); width: 24px; height: 24px; }

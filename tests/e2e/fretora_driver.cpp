@@ -10,7 +10,7 @@
 //   FRETORA_DRIVE=screenshots:<user>:<password>:<folder>
 //       also saves login.png and settings.png (the login page's settings) before
 //       signing in, and shell-wide.png (1280 x 720) and shell-narrow.png (820 x 720)
-//       after, then freight-assigned.png (section 1), freight-schedule.png (section 4)
+//       after; dashboard.png (home at 1280 x 880), freight-assigned.png (section 1), freight-schedule.png (section 4)
 //       and freight-cards.png (section 1 at 600 x 760); prints "saved <name>" for each;
 //       also dashboard.png (home at 1280 x 880) and freight-detail.png (the first
 //       assigned freight's detail page)
@@ -18,17 +18,28 @@
 //       signs in, opens the assigned freight (section 1), opens the first freight's
 //       detail page with the keyboard (prints "detail-shown"), leaves it with
 //       Escape (prints "detail-left" once the list shows again) and closes the window
+//       Then the current account and the
+//       outstanding documents in Portuguese and in Finnish, wide and narrow
+//       (finance-<statement|debt>-<pt|fi>-<wide|narrow>.png).
+//   FRETORA_DRIVE=request:<user>:<password>
+//       signs in, opens the request form from the menu and fills it by keyboard alone,
+//       Tab after Tab from top to bottom (printing "tab-order-ok" when the focus went
+//       through the fields in that order), presses Enter in a field (nothing is sent),
+//       then saves a draft with Space on its button; prints "request-draft-saved <text>"
+//       once the drafts section shows, and closes the window
 //
 // Every step waits for what it needs (up to a minute on a busy machine); when a wait
 // runs out it prints "drive: gave up waiting for <what>" and ends the program with 2.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -68,6 +79,7 @@ private:
 
     bool screenshots() const { return m_args.value(0) == QStringLiteral("screenshots"); }
     bool freight() const { return m_args.value(0) == QStringLiteral("freight"); }
+    bool request() const { return m_args.value(0) == QStringLiteral("request"); }
 
     // The program's main window, once it is shown on screen.
     QMainWindow* window() const
@@ -211,6 +223,12 @@ private:
             openFreightDetail([this] { window()->close(); });
             return;
         }
+        if (request()) {
+            QTest::mouseClick(shown<QAbstractButton>("partner-menu-2"), Qt::LeftButton);
+            waitFor(QStringLiteral("the request form"), [this] { return shown("request-origin-country") != nullptr; },
+                    [this] { fillRequest(); }, true);
+            return;
+        }
         if (!screenshots()) {
             window()->close();
             return;
@@ -284,13 +302,191 @@ private:
                                 [this] { return shown("history-table") != nullptr; }, [this] {
                                     resizeTo(QSize(600, 760), QStringLiteral("the freight cards at 600 x 760"), [this] {
                                         shot(QStringLiteral("freight-cards.png"));
-                                        window()->close();
+                                        resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720"),
+                                                 [this] { atFinance(); });
                                     });
                                 }, true);
                     }, true);
         }
     }
 
+
+    // A finance section once its rows show: the caption names the count in `noun`.
+    bool financeShown(const char* noun) const
+    {
+        auto* caption = shown<QLabel>("finance-caption");
+        return caption && caption->text().contains(QLatin1String(noun));
+    }
+
+    // Opens a finance section from the wide layout's menu, waits for its rows and saves
+    // it wide, then narrow; `then` runs at the narrow size.
+    void financeSection(int section, const char* noun, const QString& name, Step then)
+    {
+        resizeTo(QSize(1280, 800), QStringLiteral("the shell at 1280 x 800"), [this, section, noun, name, then] {
+            if (auto* entry = shown<QAbstractButton>(qPrintable(QStringLiteral("partner-menu-%1").arg(section))))
+                QTest::mouseClick(entry, Qt::LeftButton);
+            waitFor(QStringLiteral("finance section %1").arg(section), [this, noun] { return financeShown(noun); },
+                    [this, name, then] {
+                        shot(name + QStringLiteral("-wide.png"));
+                        resizeTo(QSize(820, 720), QStringLiteral("the finance page at 820 x 720"), [this, name, then] {
+                            // Narrow, the end of the list: the latest rows and the closing balance.
+                            if (QWidget* grid = shown("finance-grid"))
+                                for (auto* bar : grid->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+                                    bar->setValue(bar->maximum());
+                            QApplication::processEvents();
+                            shot(name + QStringLiteral("-narrow.png"));
+                            then();
+                        });
+                    },
+                    true);
+        });
+    }
+
+    void atFinance()
+    {
+        financeSection(7, "movimentos", QStringLiteral("finance-statement-pt"), [this] {
+            financeSection(8, "documentos", QStringLiteral("finance-debt-pt"), [this] { toFinnish(); });
+        });
+    }
+
+    // Finnish through the settings page, then both sections again.
+    void toFinnish()
+    {
+        QTest::mouseClick(shown<QAbstractButton>("partner-settings-button"), Qt::LeftButton);
+        waitFor(QStringLiteral("the settings page"), [this] { return shown("settings-language") != nullptr; }, [this] {
+            auto* chooser = shown<QComboBox>("settings-language");
+            for (int i = 0; i < chooser->count(); ++i)
+                if (chooser->itemData(i).toString().startsWith(QLatin1String("fi"))) {
+                    chooser->setCurrentIndex(i);
+                    Q_EMIT chooser->activated(i);
+                }
+            waitFor(QStringLiteral("the settings page in Finnish"), [this] {
+                auto* settings = shown("settings");
+                return settings && settings->findChild<QAbstractButton*>(QStringLiteral("title-back"));
+            }, [this] {
+                QTest::mouseClick(shown("settings")->findChild<QAbstractButton*>(QStringLiteral("title-back")),
+                                  Qt::LeftButton);
+                financeSection(8, "asiakirjaa", QStringLiteral("finance-debt-fi"), [this] {
+                    financeSection(7, "tapahtumaa", QStringLiteral("finance-statement-fi"), [this] { window()->close(); });
+                });
+            }, true);
+        });
+    }
+
+    void fail(const QString& why)
+    {
+        std::fprintf(stderr, "drive: %s\n", qPrintable(why));
+        QCoreApplication::exit(2);
+    }
+
+    // The request form by keyboard. Each entry names the widget that must hold the focus,
+    // the keys typed there (a combo box chooses by its first letters, or the first entry
+    // with Down), and whether a list must be loaded before typing; then Tab.
+    struct Key {
+        const char* field;
+        QString keys;     // text typed, or "\u2193" for Down
+        bool waitOptions; // the field's list comes from the service
+    };
+    void fillRequest()
+    {
+        const QString down = QStringLiteral("\u2193");
+        m_keys = {
+            {"request-origin-country", QStringLiteral("Portugal"), false},
+            {"request-origin-state", down, true},
+            {"request-origin-city", down, true},
+            {"request-origin-address", QStringLiteral("Rua do Cais 2"), false},
+            {"request-origin-name", QStringLiteral("Ana Lopes"), false},
+            {"request-origin-phone", QStringLiteral("+351 210 000 000"), false},
+            {"request-origin-date", QString(), false},
+            {"request-destination-country", QStringLiteral("Espanha"), false},
+            {"request-destination-state", down, true},
+            {"request-destination-city", down, true},
+            {"request-destination-address", QString(), false},
+            {"request-destination-name", QStringLiteral("Luis Pardo"), false},
+            {"request-destination-phone", QStringLiteral("+34 91 000 00 00"), false},
+            {"request-destination-date", QString(), false},
+            {"request-cargo", QStringLiteral("Paletes"), false},
+            {"request-quantity", QStringLiteral("12,5"), false},
+            {"request-freights", QStringLiteral("2"), false},
+            {"request-guide", QStringLiteral("GT-7"), false},
+            {"request-offer", QStringLiteral("850,50"), false},
+            {"request-notes", QStringLiteral("Cais 2 & <porta> azul"), false},
+        };
+        m_key = 0;
+        QWidget* first = shown("request-origin-country");
+        first->setFocus(Qt::TabFocusReason);
+        nextKey();
+    }
+    // The widget that a field's name stands for, and whether it holds the focus.
+    bool focused(const char* name) const
+    {
+        QWidget* target = shown(name);
+        QWidget* focus = QApplication::focusWidget();
+        return target && focus && (focus == target || target->isAncestorOf(focus));
+    }
+    void nextKey()
+    {
+        if (m_key >= m_keys.size()) {
+            say(QStringLiteral("tab-order-ok"));
+            atDraftButton();
+            return;
+        }
+        const Key key = m_keys[m_key];
+        if (!focused(key.field)) {
+            QWidget* focus = QApplication::focusWidget();
+            fail(QStringLiteral("the focus is on %1, not on %2")
+                     .arg(focus ? focus->objectName() : QStringLiteral("nothing"), QLatin1String(key.field)));
+            return;
+        }
+        auto type = [this, key] {
+            QWidget* focus = QApplication::focusWidget();
+            if (key.keys == QStringLiteral("\u2193"))
+                QTest::keyClick(focus, Qt::Key_Down);
+            else if (!key.keys.isEmpty())
+                QTest::keyClicks(focus, key.keys);
+            if (QString::fromLatin1(key.field) == QStringLiteral("request-origin-name")) {
+                // Enter in a field sends nothing.
+                QTest::keyClick(focus, Qt::Key_Return);
+            }
+            QTest::keyClick(focus, Qt::Key_Tab);
+            ++m_key;
+            // The next list may be asked for now: let the form settle first.
+            waitFor(QStringLiteral("the form after %1").arg(QLatin1String(key.field)), [] { return true; },
+                    [this] { nextKey(); }, true);
+        };
+        if (key.waitOptions)
+            waitFor(QStringLiteral("the options of %1").arg(QLatin1String(key.field)),
+                    [this, key] {
+                        auto* box = shown<QComboBox>(key.field);
+                        return box && box->count() > 0;
+                    },
+                    type, true);
+        else
+            type();
+    }
+    void atDraftButton()
+    {
+        auto* message = shown<QLabel>("request-message");
+        if (message && !message->text().isEmpty()) {
+            fail(QStringLiteral("something was sent or refused before saving: ") + message->text());
+            return;
+        }
+        if (!focused("request-draft")) {
+            QWidget* focus = QApplication::focusWidget();
+            fail(QStringLiteral("after the notes the focus is on %1").arg(focus ? focus->objectName() : QString()));
+            return;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        waitFor(QStringLiteral("the drafts after saving"), [this] { return shown("partner-drafts-title") != nullptr; },
+                [this] {
+                    auto* bar = window()->findChild<QLabel*>(QStringLiteral("snackbar"));
+                    say(QStringLiteral("request-draft-saved ") + (bar ? bar->text() : QString()));
+                    window()->close();
+                });
+    }
+
+    QList<Key> m_keys;
+    qsizetype m_key = 0;
     QStringList m_args;
     QTimer m_timer;
     QString m_what;
@@ -306,7 +502,7 @@ void startDriver()
     const QStringList args = qEnvironmentVariable("FRETORA_DRIVE").split(QLatin1Char(':'));
     const QString scenario = args.value(0);
     if (scenario != QStringLiteral("signin") && scenario != QStringLiteral("screenshots")
-        && scenario != QStringLiteral("freight"))
+        && scenario != QStringLiteral("freight") && scenario != QStringLiteral("request"))
         return;
     // Runs once the program's event loop does; only in a widgets program (not in the
     // back office, should it inherit the variable).

@@ -31,6 +31,14 @@ code=$?
 grep -q '^detail-shown' "$work/freight.log" || fail "no freight detail: $(cat "$work/freight.log")"
 grep -q '^detail-left' "$work/freight.log" || fail "did not return from the detail: $(cat "$work/freight.log")"
 
+# A request form filled by keyboard alone and kept as a draft.
+timeout 180 env FRETORA_DRIVE="request:silva:demo7" LD_PRELOAD="$driver" "$build/fretora" >"$work/request.log" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "request form by keyboard: fretora exited $code: $(cat "$work/request.log")"
+grep -q '^tab-order-ok' "$work/request.log" || fail "tab order: $(cat "$work/request.log")"
+grep -q '^request-draft-saved Rascunho #[0-9]* guardado\.' "$work/request.log" \
+  || fail "no draft saved: $(cat "$work/request.log")"
+
 # Without data/app.so beside it, fretora ends with 1 and no window.
 mkdir -p "$work/alone"
 cp "$build/fretora" "$work/alone/"

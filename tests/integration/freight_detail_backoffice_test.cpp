@@ -3,7 +3,7 @@
 // they are checked and fetched from the back office's document server, never launched.
 #include "backoffice_process.h"
 #include "base/program_config.h"
-#include "partner/freight_count.h"
+#include "partner/dashboard_counts.h"
 #include "partner/freight_detail.h"
 #include "partner/partner_confirmed_history.h"
 #include "partner/partner_dashboard.h"

@@ -2,7 +2,7 @@
 // counts of each group, the default period, freshness lines after success and failure,
 // refreshes overtaken by newer ones, the period picker, the width rule of the request
 // tiles and the pages it opens.
-#include "partner/freight_count.h"
+#include "partner/dashboard_counts.h"
 #include "partner/partner_dashboard.h"
 
 #include "base/clock.h"

@@ -303,7 +303,7 @@ private slots:
         f.click("partner-menu-4");
         QCOMPARE(f.shell->content(), agenda.data());
         f.shell->open(2);
-        QCOMPARE(f.shell->content()->objectName(), QStringLiteral("partner-new"));
+        QCOMPARE(f.shell->content()->objectName(), QStringLiteral("request-form"));
     }
 
     // A language change replaces the session within the same sign-in: the shell, its

@@ -1,0 +1,635 @@
+#include "finance/finance_grid.h"
+
+#include "base/errors.h"
+#include "finance/current_account_rows.h"
+#include "ui/icons.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTextLayout>
+#include <QTimer>
+#include <array>
+
+using namespace FinanceGridRules;
+
+namespace {
+
+constexpr std::array<FinanceColumnSpec, 6> debtColumns{{
+    {FinanceColumn::due, "Data_Vencimento", 112, FinanceColumnSpec::Date},
+    {FinanceColumn::date, "Data_Documento", 112, FinanceColumnSpec::Date},
+    {FinanceColumn::document, "Descricao", 230, FinanceColumnSpec::Text},
+    {FinanceColumn::amount, "Valor_Total", 112, FinanceColumnSpec::Amount},
+    {FinanceColumn::outstanding, "Valor_Divida", 112, FinanceColumnSpec::Amount},
+    {FinanceColumn::running, "Subtotal", 128, FinanceColumnSpec::Amount},
+}};
+
+constexpr std::array<FinanceColumnSpec, 5> statementColumns{{
+    {FinanceColumn::date, "Data_Movimento", 112, FinanceColumnSpec::Date},
+    {FinanceColumn::description, "Descricao", 250, FinanceColumnSpec::Text},
+    {FinanceColumn::debit, "Valor_Debito", 112, FinanceColumnSpec::Amount},
+    {FinanceColumn::credit, "Valor_Credito", 112, FinanceColumnSpec::Amount},
+    {FinanceColumn::balance, "Subtotal", 112, FinanceColumnSpec::Amount},
+}};
+
+const FinanceColumnSpec& specOf(bool debt, int column)
+{
+    return columns(debt)[std::size_t(column)];
+}
+
+QString headerText(FinanceColumn key, const FinanceTexts& texts)
+{
+    switch (key) {
+    case FinanceColumn::due: return texts[FinanceText::due];
+    case FinanceColumn::date: return texts[FinanceText::date];
+    case FinanceColumn::document: return texts[FinanceText::document];
+    case FinanceColumn::amount: return texts[FinanceText::amount];
+    case FinanceColumn::outstanding: return texts[FinanceText::outstanding];
+    case FinanceColumn::running: return texts.runningBalance();
+    case FinanceColumn::description: return texts[FinanceText::description];
+    case FinanceColumn::debit: return texts[FinanceText::debit];
+    case FinanceColumn::credit: return texts[FinanceText::credit];
+    case FinanceColumn::balance: return texts[FinanceText::balance];
+    }
+    return {};
+}
+
+// Left and right padding inside a column: together the 12 between two columns.
+constexpr int cellPadding = gap / 2;
+constexpr int maxLines = 2;
+constexpr int scrollWidth = 10;
+
+QColor bandColour()
+{
+    return Brand::background;
+}
+
+// Up to `lines` lines of `text` in `width`, the last one ending in "…" when the text
+// goes on.
+QStringList wrapped(const QString& text, const QFont& font, int width, int lines)
+{
+    QStringList out;
+    if (text.isEmpty() || width <= 0)
+        return out;
+    const QFontMetrics fm(font);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (out.size() == lines - 1) {
+            out << fm.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            break;
+        }
+        out << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return out;
+}
+
+// Cells: at most two lines, cut with an ellipsis; the band and the focus drawn here.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        p->save();
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.canConvert<QColor>())
+            p->fillRect(option.rect, background.value<QColor>());
+        if (option.state & QStyle::State_Selected)
+            p->fillRect(option.rect, QColor(Brand::secondary.red(), Brand::secondary.green(), Brand::secondary.blue(), 28));
+        QFont font = option.font;
+        if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
+            font = f.value<QFont>();
+        const QRect area = option.rect.adjusted(cellPadding, 0, -cellPadding, 0);
+        const QStringList lines = wrapped(index.data().toString(), font, area.width(), maxLines);
+        const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+        const QFontMetrics fm(font);
+        p->setFont(font);
+        p->setPen(Brand::text);
+        int y = area.top() + (area.height() - int(lines.size()) * fm.lineSpacing()) / 2;
+        for (const QString& line : lines) {
+            p->drawText(QRect(area.left(), y, area.width(), fm.lineSpacing()), int(align | Qt::AlignVCenter), line);
+            y += fm.lineSpacing();
+        }
+        p->restore();
+    }
+};
+
+// A header of the grid's colours, its texts semi-bold and cut with an ellipsis.
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+        setFixedHeight(headerHeight);
+        setSectionsClickable(false);
+        setHighlightSections(false);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logical) const override
+    {
+        p->save();
+        p->fillRect(rect, Brand::surface);
+        p->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), Brand::fieldBorder);
+        if (model()) {
+            QFont f = font();
+            f.setWeight(QFont::DemiBold);
+            f.setPointSizeF(f.pointSizeF() * 0.92);
+            p->setFont(f);
+            p->setPen(Brand::fieldLabel);
+            const QRect area = rect.adjusted(cellPadding, 0, -cellPadding, 0);
+            const auto align = Qt::Alignment(model()->headerData(logical, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+            const QString text = model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+            // A long title takes a second line rather than being cut.
+            const QStringList lines = wrapped(text, f, area.width(), maxLines);
+            const int lineHeight = QFontMetrics(f).lineSpacing();
+            int y = area.top() + (area.height() - int(lines.size()) * lineHeight) / 2;
+            for (const QString& line : lines) {
+                p->drawText(QRect(area.left(), y, area.width(), lineHeight), int(align | Qt::AlignVCenter), line);
+                y += lineHeight;
+            }
+        }
+        p->restore();
+    }
+};
+
+} // namespace
+
+// The view of the action column: an empty header cell, then a copy button or nothing per
+// row, in the row's tint. Space, Enter and a click press the current row's button.
+class FinanceActionView : public QTableView {
+public:
+    FinanceActionView(FinanceGrid* grid, const int* angle)
+        : QTableView(grid), m_grid(grid), m_angle(angle)
+    {
+        setObjectName(QStringLiteral("finance-actions"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalHeader(new GridHeader(this));
+        verticalHeader()->hide();
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setDefaultSectionSize(FinanceGridRules::rowHeight);
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setShowGrid(false);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedWidth(actionWidth);
+    }
+    // Room under the rows for the grid's sideways scroll bar, so both views end level.
+    void setBottomMargin(int margin) { setViewportMargins(0, 0, 0, margin); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)
+            && currentIndex().isValid()) {
+            m_grid->pressCopy(currentIndex().row());
+            return;
+        }
+        QTableView::keyPressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const QModelIndex at = indexAt(e->position().toPoint());
+        QTableView::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && at.isValid() && buttonRect(visualRect(at)).contains(e->position().toPoint()))
+            m_grid->pressCopy(at.row());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        QTableView::mouseMoveEvent(e);
+        const QModelIndex at = indexAt(e->position().toPoint());
+        const auto* model = static_cast<const FinanceActionModel*>(this->model());
+        const bool pointing = at.isValid() && model->action(at.row()) == FinanceActionModel::Action::Copy
+            && buttonRect(visualRect(at)).contains(e->position().toPoint());
+        viewport()->setCursor(pointing ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (at != m_hover) {
+            m_hover = at;
+            viewport()->update();
+        }
+    }
+    void leaveEvent(QEvent* e) override
+    {
+        QTableView::leaveEvent(e);
+        m_hover = {};
+        viewport()->update();
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QTableView::paintEvent(e);
+        QPainter p(viewport());
+        p.setRenderHint(QPainter::Antialiasing);
+        const auto* model = static_cast<const FinanceActionModel*>(this->model());
+        if (!model)
+            return;
+        const int first = rowAt(0);
+        if (first < 0)
+            return;
+        int last = rowAt(viewport()->height() - 1);
+        if (last < 0)
+            last = model->rowCount() - 1;
+        for (int r = first; r <= last; ++r) {
+            const QModelIndex index = model->index(r, 0);
+            const QRect cell = visualRect(index);
+            if (band(r))
+                p.fillRect(cell, bandColour());
+            const auto action = model->action(r);
+            if (action == FinanceActionModel::Action::None)
+                continue;
+            const QRect button = buttonRect(cell);
+            if (action == FinanceActionModel::Action::Progress) {
+                const QRectF arc = QRectF(button).adjusted(10, 10, -10, -10);
+                p.setPen(QPen(Brand::secondary, 2.5, Qt::SolidLine, Qt::RoundCap));
+                p.setBrush(Qt::NoBrush);
+                p.drawArc(arc, -*m_angle * 16, 270 * 16);
+                continue;
+            }
+            const bool enabled = action == FinanceActionModel::Action::Copy;
+            if (enabled && index == m_hover) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(Brand::primary.red(), Brand::primary.green(), Brand::primary.blue(), 22));
+                p.drawEllipse(button);
+            }
+            if (hasFocus() && index == currentIndex()) {
+                p.setPen(QPen(Brand::secondary, 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawEllipse(QRectF(button).adjusted(1, 1, -1, -1));
+            }
+            const QIcon icon = Icons::icon(Icons::Kind::Document, Brand::primary);
+            icon.paint(&p, button.adjusted(8, 8, -8, -8), Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+        }
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QTableView::focusInEvent(e);
+        if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
+            setCurrentIndex(model()->index(0, 0));
+    }
+
+private:
+    static QRect buttonRect(const QRect& cell)
+    {
+        QRect r(0, 0, 40, 40);
+        r.moveCenter(cell.center());
+        return r;
+    }
+
+    FinanceGrid* m_grid;
+    const int* m_angle;
+    QModelIndex m_hover;
+};
+
+namespace FinanceGridRules {
+
+std::span<const FinanceColumnSpec> columns(bool debt)
+{
+    if (debt)
+        return debtColumns;
+    return statementColumns;
+}
+
+bool numeric(FinanceColumn key)
+{
+    switch (key) {
+    case FinanceColumn::amount:
+    case FinanceColumn::outstanding:
+    case FinanceColumn::debit:
+    case FinanceColumn::credit:
+    case FinanceColumn::balance:
+    case FinanceColumn::running:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString display(const Row& row, FinanceColumn key, const QString& rowKey, const AppFormats& formats)
+{
+    const QString value = row.value(rowKey);
+    if (numeric(key)) {
+        try {
+            return financialAmount(value, formats);
+        } catch (const FormatError&) {
+            // Only amounts that were not summed reach this: show what the back office sent.
+            return value.trimmed();
+        }
+    }
+    if (key == FinanceColumn::due || key == FinanceColumn::date) {
+        static const QRegularExpression timePart(QStringLiteral("[T ]"));
+        return value.trimmed().section(timePart, 0, 0);
+    }
+    return value;
+}
+
+bool band(int index)
+{
+    return index % 2 == 0;
+}
+
+bool balanceRow(const Row& row)
+{
+    const QString system = row.value(QStringLiteral("Sistema"));
+    return system == QLatin1String("1") || system == QLatin1String("true");
+}
+
+QList<int> widths(bool debt, int available)
+{
+    const auto cols = columns(debt);
+    int sum = 0;
+    for (const FinanceColumnSpec& c : cols)
+        sum += c.width;
+    const int n = int(cols.size());
+    const int free = available - (sum + gap * (n - 1) + 2 * margin + actionArea);
+    QList<int> out;
+    for (const FinanceColumnSpec& c : cols) {
+        int w = c.width;
+        if (c.kind == FinanceColumnSpec::Text)
+            w += free > 0 ? free : -qMin(-free, maxShrink);
+        out << w;
+    }
+    return out;
+}
+
+} // namespace FinanceGridRules
+
+FinanceGridModel::FinanceGridModel(QObject* parent)
+    : QAbstractTableModel(parent), m_rows(std::make_shared<const Rows>()),
+      m_formats(std::make_shared<const AppFormats>(m_texts.language()))
+{
+}
+
+void FinanceGridModel::setRows(std::shared_ptr<const Rows> rows, bool debt, const FinanceTexts& texts)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_debt = debt;
+    m_texts = texts;
+    m_formats = std::make_shared<const AppFormats>(texts.language());
+    endResetModel();
+}
+
+int FinanceGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows->size());
+}
+
+int FinanceGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns(m_debt).size());
+}
+
+QVariant FinanceGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows->size())
+        return {};
+    const Row& row = m_rows->at(index.row());
+    const FinanceColumnSpec& spec = specOf(m_debt, index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return display(row, spec.key, QLatin1String(spec.rowKey), *m_formats);
+    case Qt::TextAlignmentRole:
+        return int((numeric(spec.key) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::FontRole: {
+        QFont f = QApplication::font();
+        f.setBold(balanceRow(row));
+        return f;
+    }
+    case Qt::BackgroundRole:
+        return band(index.row()) ? QVariant(bandColour()) : QVariant();
+    case BalanceRole:
+        return balanceRow(row);
+    case KeyRole:
+        return int(spec.key);
+    default:
+        return {};
+    }
+}
+
+QVariant FinanceGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return {};
+    const FinanceColumnSpec& spec = specOf(m_debt, section);
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return headerText(spec.key, m_texts);
+    if (role == Qt::TextAlignmentRole)
+        return int((numeric(spec.key) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return {};
+}
+
+FinanceActionModel::FinanceActionModel(QObject* parent)
+    : QAbstractTableModel(parent), m_rows(std::make_shared<const Rows>())
+{
+}
+
+void FinanceActionModel::setRows(std::shared_ptr<const Rows> rows, const FinanceTexts& texts)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_texts = texts;
+    endResetModel();
+}
+
+void FinanceActionModel::setOpening(std::optional<QString> document)
+{
+    if (document == m_opening)
+        return;
+    m_opening = std::move(document);
+    if (!m_rows->isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0));
+}
+
+FinanceActionModel::Action FinanceActionModel::action(int row) const
+{
+    if (row < 0 || row >= m_rows->size() || !financeDocumentCanPrint(m_rows->at(row)))
+        return Action::None;
+    if (!m_opening)
+        return Action::Copy;
+    return m_rows->at(row).value(QStringLiteral("Documento")) == *m_opening ? Action::Progress : Action::CopyDisabled;
+}
+
+int FinanceActionModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows->size());
+}
+
+int FinanceActionModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+QVariant FinanceActionModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const Action a = action(index.row());
+    switch (role) {
+    case ActionRole:
+        return int(a);
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole:
+        return a == Action::None ? QVariant() : QVariant(m_texts[FinanceText::copy]);
+    default:
+        return {};
+    }
+}
+
+QVariant FinanceActionModel::headerData(int, Qt::Orientation, int role) const
+{
+    return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+}
+
+FinanceGrid::FinanceGrid(QWidget* parent)
+    : QWidget(parent)
+    , m_table(new QTableView(this))
+    , m_actions(new FinanceActionView(this, &m_angle))
+    , m_scroll(new QScrollBar(Qt::Vertical, this))
+    , m_model(new FinanceGridModel(this))
+    , m_actionModel(new FinanceActionModel(this))
+    , m_spin(new QTimer(this))
+{
+    setObjectName(QStringLiteral("finance-grid"));
+    auto* layout = new QHBoxLayout(this);
+    // 8 of margin each side; the action area (64) holds a gap, the action column and the
+    // scroll bar.
+    layout->setContentsMargins(margin, 0, margin, 0);
+    layout->setSpacing(0);
+
+    m_table->setObjectName(QStringLiteral("finance-table"));
+    m_table->setModel(m_model);
+    m_table->setHorizontalHeader(new GridHeader(m_table));
+    m_table->setItemDelegate(new CellDelegate(m_table));
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(true);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setMinimumSectionSize(1);
+    m_table->setCornerButtonEnabled(false);
+    m_table->setTabKeyNavigation(false);
+    layout->addWidget(m_table, 1);
+
+    layout->addSpacing(actionArea - actionWidth - scrollWidth);
+    m_actions->setModel(m_actionModel);
+    m_actions->setTabKeyNavigation(false);
+    layout->addWidget(m_actions);
+    m_scroll->setFixedWidth(scrollWidth);
+    layout->addWidget(m_scroll);
+
+    // One vertical position for the rows and their actions.
+    for (QScrollBar* bar : {m_table->verticalScrollBar(), m_actions->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { syncScroll(); });
+        connect(bar, &QScrollBar::valueChanged, m_scroll, &QScrollBar::setValue);
+    }
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int v) {
+        m_table->verticalScrollBar()->setValue(v);
+        m_actions->verticalScrollBar()->setValue(v);
+    });
+    m_table->horizontalScrollBar()->installEventFilter(this);
+    // Keyboard focus on a row carries the action column along.
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    m_actions->setCurrentIndex(m_actionModel->index(current.row(), 0));
+            });
+
+    m_spin->setInterval(16);
+    connect(m_spin, &QTimer::timeout, this, [this] {
+        m_angle = (m_angle + 8) % 360;
+        m_actions->viewport()->update();
+    });
+}
+
+void FinanceGrid::setRows(Rows rows, bool debt, const FinanceTexts& texts)
+{
+    auto shared = std::make_shared<const Rows>(std::move(rows));
+    m_model->setRows(shared, debt, texts);
+    m_actionModel->setRows(shared, texts);
+    m_actions->horizontalHeader()->resizeSection(0, actionWidth);
+    applyWidths();
+    syncScroll();
+}
+
+void FinanceGrid::setOpening(std::optional<QString> document)
+{
+    const bool spinning = document.has_value();
+    m_actionModel->setOpening(std::move(document));
+    if (spinning)
+        m_spin->start();
+    else
+        m_spin->stop();
+    m_actions->viewport()->update();
+}
+
+QTableView* FinanceGrid::actions() const
+{
+    return m_actions;
+}
+
+void FinanceGrid::pressCopy(int row)
+{
+    if (m_actionModel->action(row) != FinanceActionModel::Action::Copy || !m_open)
+        return;
+    m_open(m_actionModel->row(row));
+}
+
+void FinanceGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyWidths();
+}
+
+bool FinanceGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table->horizontalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        QTimer::singleShot(0, this, [this] { syncScroll(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void FinanceGrid::applyWidths()
+{
+    const QList<int> w = widths(m_model->debt(), width());
+    QHeaderView* header = m_table->horizontalHeader();
+    for (int i = 0; i < w.size(); ++i)
+        header->resizeSection(i, w[i] + (i + 1 < w.size() ? gap : 0));
+}
+
+void FinanceGrid::syncScroll()
+{
+    QScrollBar* h = m_table->horizontalScrollBar();
+    m_actions->setBottomMargin(h->isVisible() ? h->height() : 0);
+    QScrollBar* v = m_table->verticalScrollBar();
+    m_scroll->setRange(v->minimum(), v->maximum());
+    m_scroll->setPageStep(v->pageStep());
+    m_scroll->setSingleStep(v->singleStep());
+    m_scroll->setVisible(true);
+    m_scroll->setEnabled(v->maximum() > v->minimum());
+    m_actions->verticalScrollBar()->setValue(v->value());
+}

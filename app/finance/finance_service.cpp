@@ -1,0 +1,76 @@
+#include "finance/finance_service.h"
+
+#include "finance/current_account_rows.h"
+#include "service/finance_service.h"
+#include "service/partner_backend.h"
+
+namespace {
+const QString kLanguage = QStringLiteral("Language");
+const QString kDocument = QStringLiteral("Documento");
+} // namespace
+
+FinanceService::FinanceService(Session session) : m_session(std::move(session)) {}
+
+bool FinanceService::allowed() const
+{
+    return m_session.value(QStringLiteral("Level")) == QLatin1String("7");
+}
+
+QString FinanceService::languageCode() const
+{
+    return CustomerSoap::languageCode(m_session.value(QStringLiteral("Lingua"), QStringLiteral("PT")));
+}
+
+void FinanceService::requireAllowed() const
+{
+    if (!allowed())
+        throw StateError(QStringLiteral("FINANCE_ACCESS_DENIED"));
+}
+
+QCoro::Task<ReplyDocument> FinanceService::call(QString operation, Params parameters)
+{
+    const std::shared_ptr<PartnerBackend> backend = PartnerBackend::make(m_session);
+    co_return co_await backend->call(QStringLiteral("Finance.") + operation, std::move(parameters));
+}
+
+QCoro::Task<Rows> FinanceService::read(QString address, bool debt, QString end, QString start)
+{
+    requireAllowed();
+    const QString language = languageCode();
+    Params parameters;
+    parameters.append(kLanguage, language);
+    parameters.append(QStringLiteral("Data_Inicio"), start);
+    parameters.append(QStringLiteral("Data_Fim"), end);
+    parameters.append(QStringLiteral("Morada"), address);
+    const ReplyDocument doc =
+        co_await call(debt ? QStringLiteral("Debt") : QStringLiteral("Statement"), std::move(parameters));
+    const Rows rows = CustomerSoap::rows(doc, QStringLiteral("Empresa"));
+    if (debt)
+        co_return debtRunningRows(debtBalanceRows(rows, language));
+    co_return currentAccountRows(rows);
+}
+
+QCoro::Task<Rows> FinanceService::addresses()
+{
+    requireAllowed();
+    Params parameters;
+    parameters.append(kLanguage, languageCode());
+    const ReplyDocument doc = co_await call(QStringLiteral("Addresses"), std::move(parameters));
+    co_return CustomerSoap::rows(doc, QStringLiteral("Codigo_Morada"));
+}
+
+QCoro::Task<QUrl> FinanceService::printDocument(Row row)
+{
+    if (!allowed() || !financeDocumentCanPrint(row))
+        throw StateError(QStringLiteral("FINANCE_ACCESS_DENIED"));
+    const QString language = languageCode();
+    Params parameters;
+    parameters.append(kLanguage, language);
+    parameters.append(kDocument, row.value(kDocument));
+    const ReplyDocument doc = co_await call(QStringLiteral("Print"), std::move(parameters));
+    OrderedMap values;
+    for (const char* key : {"Servidor", "Relatorio", "Empresa", "Documento", "Tipo_Documento", "Pais", "Sessao"})
+        values.append(QLatin1String(key), CustomerSoap::value(doc, QLatin1String(key)));
+    values.append(QStringLiteral("Codigo_Lingua"), financeLocale(language));
+    co_return documentPrintUri(values);
+}
