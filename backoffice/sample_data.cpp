@@ -242,6 +242,27 @@ QList<Freight> makeFreights(int index, const QDate& today)
         fill(f, 3000 + quint32(d));
         out.append(f);
     }
+    // A busy day this month: eight freights load on the 12th, one in every status and
+    // spelling, one without trailers, one with two, one from an unknown country code.
+    const QDate busy = first.addDays(11);
+    const FreightStatus every[] = {Confirmed, Planned, Pending, InProgress, Completed, Cancelled, Unrecognised, CodeOnly};
+    for (int j = 0; j < 8; ++j) {
+        Freight f;
+        f.loading = busy;
+        f.role = QStringLiteral("F");
+        f.status = every[j];
+        fill(f, 4000 + quint32(j));
+        f.variant = j % 5;
+        if (j == 1) {
+            f.trailer.clear();
+            f.trailer2.clear();
+        } else if (j == 2) {
+            f.trailer2 = QStringLiteral("L-%1").arg(200000 + f.agenda);
+        } else if (j == 3) {
+            f.origin.country = QStringLiteral("QZ");
+        }
+        out.append(f);
+    }
     return out;
 }
 

@@ -1,5 +1,8 @@
 #include "partner/partner_pages.h"
 
+#include "partner/confirmed_history_page.h"
+#include "partner/partner_confirmed_history.h"
+#include "partner/partner_dashboard.h"
 #include "partner/partner_search_pages.h"
 
 #include "ui/theme.h"
@@ -486,10 +489,13 @@ QWidget* PartnerShell::createSection(int section)
 {
     switch (section) {
     case 0:
-        return emptySection(QStringLiteral("partner-dashboard"));
+        return new PartnerDashboard(m_session, [this] { open(10); });
     case 1:
-    case 4:
-        return emptySection(QStringLiteral("partner-list-%1").arg(section));
+    case 4: {
+        auto* list = new PartnerList(m_session, section == 1 ? QStringLiteral("pedidos") : QStringLiteral("agendados"));
+        list->setObjectName(QStringLiteral("partner-list-%1").arg(section));
+        return list;
+    }
     case 2: {
         // After a save: the confirmed requests when sent, the drafts otherwise.
         auto* form = new PartnerRequestForm(m_session, std::nullopt, [this] { open(3); },
@@ -500,8 +506,10 @@ QWidget* PartnerShell::createSection(int section)
     case 3:
     case 10:
         return new PartnerRequestsPage(m_session, section == 3, [this] { open(0); });
-    case 5:
-        return emptySection(QStringLiteral("partner-history"));
+    case 5: {
+        const Session session = m_session;
+        return new ConfirmedHistoryPage([session] { return new PartnerConfirmedHistoryPage(session); });
+    }
     case 7:
     case 8:
         return new FinancePage(m_session, section == 8);

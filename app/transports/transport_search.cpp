@@ -17,13 +17,22 @@ QString bareNumber(const QString& number)
 
 } // namespace
 
+TransportIdentifierFilter::TransportIdentifierFilter(const QString& document, const QString& number)
+    : m_number(bareNumber(number)), m_document(document.trimmed().toLower())
+{
+}
+
+bool TransportIdentifierFilter::matches(const QString& agenda, const QString& lowerGuide) const
+{
+    if (!m_number.isEmpty() && !agenda.contains(m_number))
+        return false;
+    return m_document.isEmpty() || lowerGuide.contains(m_document);
+}
+
 bool matchesTransportIdentifiers(const Row& row, const QString& document, const QString& number)
 {
-    const QString n = bareNumber(number);
-    const QString d = document.trimmed().toLower();
-    if (!n.isEmpty() && !row.value(QStringLiteral("Agenda")).contains(n))
-        return false;
-    if (d.isEmpty())
+    const TransportIdentifierFilter filter(document, number);
+    if (filter.passesAll())
         return true;
-    return row.value(QStringLiteral("Guia_Transporte")).toLower().contains(d);
+    return filter.matches(row.value(QStringLiteral("Agenda")), row.value(QStringLiteral("Guia_Transporte")).toLower());
 }

@@ -72,6 +72,8 @@ QScrollArea[role="reading"]:focus { border-color: %2; }
 QLabel[role="heading"] { color: %1; font-weight: 700; }
 QLabel[role="error"] { color: %4; }
 QLabel[role="muted"] { color: %6; }
+QLabel[role="warning"] { color: #9A5B00; }
+QLabel[role="success"] { color: #1E7B34; }
 QLabel[role="badge"] { background: #E1EBF2; border-radius: 18px; }
 QLabel#snackbar { background: #263238; color: white; border-radius: 6px; padding: 12px 18px; }
 TextField QLineEdit { background: transparent; border: none; padding: 0; }
@@ -158,6 +160,8 @@ void setRole(QWidget* widget, Role role)
     case Role::Badge: name = "badge"; break;
     case Role::Steps: name = "steps"; break;
     case Role::Reading: name = "reading"; break;
+    case Role::Warning: name = "warning"; break;
+    case Role::Success: name = "success"; break;
     }
     if (role == Role::Page || role == Role::Panel || role == Role::Divider)
         widget->setAttribute(Qt::WA_StyledBackground);

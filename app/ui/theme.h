@@ -43,6 +43,8 @@ enum class Role {
     Badge,   // round tinted backdrop behind an icon
     Steps,   // progress bar of a guided tour
     Reading, // scrolling text that takes the focus to scroll by keyboard
+    Warning, // a notice that something could not be done (amber text)
+    Success, // a figure of work done (green text)
 };
 void setRole(QWidget* widget, Role role);
 

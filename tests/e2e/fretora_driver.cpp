@@ -12,12 +12,19 @@
 //   FRETORA_DRIVE=screenshots:<user>:<password>:<folder>
 //       also saves login.png and settings.png (the login page's settings) before
 //       signing in, and shell-wide.png (1280 x 720) and shell-narrow.png (820 x 720)
-//       after; then profile-editable.png and profile-pending.png (after sending a change
-//       request) on the way through the profile page, the drafts and the confirmed
-//       requests (requests-drafts.png, requests-confirmed.png), then the current
-//       account and the outstanding documents in Portuguese and in Finnish, wide and
-//       narrow (finance-<statement|debt>-<pt|fi>-<wide|narrow>.png); prints "saved <name>"
-//       for each.
+//       after; dashboard.png (home at 1280 x 880), freight-assigned.png (section 1),
+//       freight-schedule.png (section 4), freight-cards.png (section 1 at 600 x 760) and
+//       freight-detail.png (the first assigned freight's detail page); then
+//       profile-editable.png and profile-pending.png (after sending a change request)
+//       on the way through the profile page, the drafts and the confirmed requests
+//       (requests-drafts.png, requests-confirmed.png), then the current account and the
+//       outstanding documents in Portuguese and in Finnish, wide and narrow
+//       (finance-<statement|debt>-<pt|fi>-<wide|narrow>.png); prints "saved <name>" for
+//       each.
+//   FRETORA_DRIVE=freight:<user>:<password>
+//       signs in, opens the assigned freight (section 1), opens the first freight's
+//       detail page with the keyboard (prints "detail-shown"), leaves it with
+//       Escape (prints "detail-left" once the list shows again) and closes the window
 //   FRETORA_DRIVE=request:<user>:<password>
 //       signs in, opens the request form from the menu and fills it by keyboard alone,
 //       Tab after Tab from top to bottom (printing "tab-order-ok" when the focus went
@@ -28,6 +35,7 @@
 // Every step waits for what it needs (up to a minute on a busy machine); when a wait
 // runs out it prints "drive: gave up waiting for <what>" and ends the program with 2.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -76,6 +84,7 @@ private:
     using Step = std::function<void()>;
 
     bool screenshots() const { return m_args.value(0) == QStringLiteral("screenshots"); }
+    bool freight() const { return m_args.value(0) == QStringLiteral("freight"); }
     bool request() const { return m_args.value(0) == QStringLiteral("request"); }
 
     // The program's main window, once it is shown on screen.
@@ -216,6 +225,10 @@ private:
     void atShell()
     {
         say(QStringLiteral("shell-shown"));
+        if (freight()) {
+            openFreightDetail([this] { window()->close(); });
+            return;
+        }
         if (request()) {
             QTest::mouseClick(shown<QAbstractButton>("partner-menu-2"), Qt::LeftButton);
             waitFor(QStringLiteral("the request form"), [this] { return shown("request-origin-country") != nullptr; },
@@ -229,12 +242,89 @@ private:
         shot(QStringLiteral("shell-wide.png"));
         resizeTo(QSize(820, 720), QStringLiteral("the shell at 820 x 720"), [this] {
             shot(QStringLiteral("shell-narrow.png"));
-            resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720 again"), [this] {
-                m_afterProfile = [this] { atRequests(); };
-                openProfile();
+            resizeTo(QSize(1280, 880), QStringLiteral("the dashboard at 1280 x 880"), [this] {
+                shot(QStringLiteral("dashboard.png"));
+                resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720"), [this] { atFreight(); });
             });
         });
     }
+
+    // The assigned freight: the first row's detail opened from the keyboard (Enter on
+    // the table), then left with Escape; `then` runs once the list shows again.
+    void openFreightDetail(Step then)
+    {
+        QTest::mouseClick(shown<QAbstractButton>("partner-menu-1"), Qt::LeftButton);
+        waitFor(QStringLiteral("the assigned freight"), [this] {
+            auto* table = shown<QAbstractItemView>("history-table");
+            return table && table->model()->rowCount() > 0;
+        }, [this, then] {
+            auto* table = shown<QAbstractItemView>("history-table");
+            table->setFocus(Qt::TabFocusReason);
+            table->setCurrentIndex(table->model()->index(0, 0));
+            QTest::keyClick(table, Qt::Key_Return);
+            waitFor(QStringLiteral("the freight detail"), [this] { return shown("transport-detail-summary") != nullptr; },
+                    [this, then] {
+                        say(QStringLiteral("detail-shown"));
+                        if (screenshots())
+                            shot(QStringLiteral("freight-detail.png"));
+                        // Escape where the keyboard is: the window may be shown without a
+                        // window manager to make it active.
+                        QApplication::setActiveWindow(window());
+                        QWidget* page = shown("transport-detail");
+                        QWidget* focus = QApplication::focusWidget();
+                        QTest::keyClick(focus && page->isAncestorOf(focus) ? focus : page, Qt::Key_Escape);
+                        waitFor(QStringLiteral("the list after the detail"), [this] {
+                            return !shown("transport-detail") && shown("history-table") != nullptr;
+                        }, [this, then] {
+                            say(QStringLiteral("detail-left"));
+                            then();
+                        }, true);
+                    }, true);
+        }, true);
+    }
+
+    // The assigned freight as a table, the schedule on its calendar, then the assigned
+    // freight as cards in a narrow window.
+    // Through the settings to the profile page and back, then the requests.
+    void throughProfile()
+    {
+        resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720 again"), [this] {
+            m_afterProfile = [this] { atRequests(); };
+            openProfile();
+        });
+    }
+
+    void atFreight()
+    {
+        QTest::mouseClick(shown<QAbstractButton>("partner-menu-1"), Qt::LeftButton);
+        waitFor(QStringLiteral("the assigned freight"), [this] { return shown("history-table") != nullptr; }, [this] {
+            shot(QStringLiteral("freight-assigned.png"));
+            openFreightDetail([this] { atSchedule(); });
+        }, true);
+    }
+
+    void atSchedule()
+    {
+        {
+            QTest::mouseClick(shown<QAbstractButton>("partner-menu-4"), Qt::LeftButton);
+            waitFor(QStringLiteral("the schedule"), [this] {
+                        return shown("history-calendar") && (shown("history-table") || shown("history-cards"));
+                    },
+                    [this] {
+                        shot(QStringLiteral("freight-schedule.png"));
+                        QTest::mouseClick(shown<QAbstractButton>("partner-menu-1"), Qt::LeftButton);
+                        waitFor(QStringLiteral("the assigned freight again"),
+                                [this] { return shown("history-table") != nullptr; }, [this] {
+                                    resizeTo(QSize(600, 760), QStringLiteral("the freight cards at 600 x 760"), [this] {
+                                        shot(QStringLiteral("freight-cards.png"));
+                                        resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720"),
+                                                 [this] { throughProfile(); });
+                                    });
+                                }, true);
+                    }, true);
+        }
+    }
+
 
     // A finance section once its rows show: the caption names the count in `noun`.
     bool financeShown(const char* noun) const
@@ -531,7 +621,7 @@ void startDriver()
     const QStringList args = qEnvironmentVariable("FRETORA_DRIVE").split(QLatin1Char(':'));
     const QString scenario = args.value(0);
     if (scenario != QStringLiteral("signin") && scenario != QStringLiteral("screenshots")
-        && scenario != QStringLiteral("request"))
+        && scenario != QStringLiteral("freight") && scenario != QStringLiteral("request"))
         return;
     // Runs once the program's event loop does; only in a widgets program (not in the
     // back office, should it inherit the variable).

@@ -33,6 +33,13 @@ grep -q '^profile-shown' "$work/run.log" || fail "the profile page was not shown
 grep -q '^profile-closed' "$work/run.log" || fail "did not get back from the profile page: $(cat "$work/run.log")"
 grep -rq 'silva' "$work/settings" || fail "user name not stored"
 
+# Signs in, opens a freight of the assigned list and goes back with Escape.
+timeout 180 env FRETORA_DRIVE="freight:silva:demo7" LD_PRELOAD="$driver" "$build/fretora" >"$work/freight.log" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "fretora (freight) exited $code: $(cat "$work/freight.log")"
+grep -q '^detail-shown' "$work/freight.log" || fail "no freight detail: $(cat "$work/freight.log")"
+grep -q '^detail-left' "$work/freight.log" || fail "did not return from the detail: $(cat "$work/freight.log")"
+
 # A request form filled by keyboard alone and kept as a draft.
 timeout 180 env FRETORA_DRIVE="request:silva:demo7" LD_PRELOAD="$preload" "$build/fretora" >"$work/request.log" 2>&1
 code=$?

@@ -557,6 +557,9 @@ private slots:
         QFETCH(int, section);
         fx->http->answers << countries() << cargo();
         PageStack pages;
+        // The shell opens on the dashboard, whose three loads are answered first.
+        for (int i = 0; i < 3; ++i)
+            fx->http->answers.prepend(FakeHttpClient::transport());
         auto* shell = new PartnerShell(session(), [] {}, {});
         pages.setRoot(shell);
         pages.resize(1200, 1400);

@@ -22,6 +22,16 @@
 
 namespace {
 
+// The requests a sign-in sent: the dashboard that opens after it loads its own.
+int signInRequests(const FakeHttpClient& http)
+{
+    int n = 0;
+    for (const auto& r : http.requests)
+        if (!r.text().contains(QLatin1String("Trans.Partner.History")) && !r.text().contains(QLatin1String("Trans.Partner.Requests")))
+            ++n;
+    return n;
+}
+
 const QByteArray loginReply = soapReply(
     "<Session>0f8fad5b-d9cb-469f-a165-70867728950e</Session><Entity>42</Entity><Enterprise>NV</Enterprise>"
     "<user>jo</user><Server>srv1</Server><Name>Transportes Jo</Name><level>5</level><Country>PT</Country>"
@@ -309,8 +319,8 @@ private Q_SLOTS:
         http->release();
         QTRY_VERIFY(app.session().has_value());
         QTest::qWait(20);
-        QCOMPARE(http->requestCount(), 2);
-        QVERIFY(http->answers.isEmpty() && http->heldCount() == 0);
+        QCOMPARE(signInRequests(*http), 2);
+        QVERIFY(http->answers.isEmpty());
     }
 
     // An ordinary sign-in on a page made in test mode: loading the settings moves the
@@ -408,7 +418,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page.isNull());
         verifier->gate.release();
         QTest::qWait(50);
-        QCOMPARE(http->requestCount(), 2);
+        QCOMPARE(signInRequests(*http), 2);
         QVERIFY(qobject_cast<PartnerShell*>(app.content()));
     }
 

@@ -172,10 +172,13 @@ private Q_SLOTS:
         for (int section : {0, 4, 1, 2, 3, 10, 5, 7, 8, 6, 9})
             menu << QStringLiteral("partner-menu-%1").arg(section);
         menu << QStringLiteral("partner-menu-logout");
-        walk(&stack, menu + QStringList{"partner-settings-button"});
+        // The home section's controls after the title bar, top to bottom.
+        const QStringList home = {"dashboard-refresh", "dashboard-period", "dashboard-view-supplier",
+                                  "dashboard-view-customer", "dashboard-confirmed"};
+        walk(&stack, menu + home + QStringList{"partner-settings-button"});
 
         stack.resize(600, 760);
-        walk(&stack, {"title-menu", "partner-settings-button"});
+        walk(&stack, QStringList{"title-menu", "partner-settings-button"} + home);
     }
 
     void helpTabWalk()

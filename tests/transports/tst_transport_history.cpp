@@ -1,0 +1,473 @@
+// The transport history page on the offscreen platform, fed through the partner backend
+// by the suspending HTTP fake.
+#include "base/clock.h"
+#include "service/partner_backend.h"
+#include "support/ui_fixture.h"
+#include "transports/transport_history_model.h"
+#include "transports/transport_history_page.h"
+#include "ui/text_field.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+const Session ptSession{{"Sessao", "s-1"}, {"Entity", "42"}, {"Partner", "1"}, {"Lingua", "PT"}};
+
+using Fields = QList<std::pair<const char*, const char*>>;
+
+QByteArray agendaXml(const QList<Fields>& rows)
+{
+    QByteArray inner;
+    for (const Fields& row : rows)
+        for (const auto& [key, value] : row)
+            inner += QByteArray("<") + key + ">" + value + "</" + key + ">";
+    return soapReply(inner + "<Error>0</Error>");
+}
+
+// A month of freights: two on 10 March, statuses in several spellings, a document, no
+// trailer on one, an unknown country code.
+const QList<Fields> march = {
+    {{"Agenda", "123"}, {"Estado", "A"}, {"Estado_Descricao", "Em curso"}, {"Guia_Transporte", "CMR-A1"},
+     {"Pais_Origem", " pt "}, {"Cidade_Origem", "Lisboa"}, {"Data_Origem", "2026-03-10"}, {"Chave", "12-AB-34"}},
+    {{"Agenda", "412"}, {"Estado", "C"}, {"Estado_Descricao", "CONFIRMADO"}, {"Guia_Transporte", "cmr-b2"},
+     {"Pais_Origem", "ZZ"}, {"Cidade_Origem", "Porto"}, {"Data_Origem", "2026-03-10"}},
+    {{"Agenda", "77"}, {"Estado", "A"}, {"Estado_Descricao", "Em curso"}, {"Cidade_Origem", "Braga"},
+     {"Data_Origem", "2026-03-21"}, {"Tipo_Carga_Descricao", "Paletes"}},
+    {{"Agenda", "9"}, {"Estado", "X"}, {"Estado_Descricao", "Aguarda cais"}, {"Data_Origem", "21/03/2026"}},
+};
+
+QCoro::Task<Rows> fetchAgenda(Session session, QString start, QString end)
+{
+    const auto backend = PartnerBackend::make(session);
+    co_return co_await backend->agenda(QDate::fromString(start, Qt::ISODate), QDate::fromString(end, Qt::ISODate),
+                                       QStringLiteral("pedidos"));
+}
+
+struct Page {
+    std::unique_ptr<TransportHistoryPage> page;
+    QStringList periods; // "start..end" of every fetch
+    QList<QString> opened;
+
+    explicit Page(TransportHistoryOptions options, QSize size = {1000, 700}, Session session = ptSession)
+    {
+        auto loader = [this, session](QString start, QString end) {
+            periods << start + QStringLiteral("..") + end;
+            return fetchAgenda(session, start, end);
+        };
+        page = std::make_unique<TransportHistoryPage>(session, loader,
+                                                      [this](const Row& row) { opened << row.value("Agenda"); },
+                                                      std::move(options));
+        page->resize(size);
+        page->show();
+    }
+    template <typename T>
+    T* find(const char* name) const
+    {
+        auto* w = page->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qWarning("no widget %s", name);
+        return w;
+    }
+    QWidget* shown() const { return qobject_cast<QStackedWidget*>(find<QTableView>("history-table")->parentWidget())->currentWidget(); }
+    const TransportHistoryModel* model() const
+    {
+        return qobject_cast<const TransportHistoryModel*>(find<QTableView>("history-table")->model());
+    }
+    // The Agenda of every listed row, in order.
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int i = 0; i < model()->rowCount(); ++i)
+            out << model()->rowAt(i).value("Agenda");
+        return out;
+    }
+    void type(const char* field, const QString& text) const { find<TextField>(field)->setText(text); }
+    QStringList statusEntries() const
+    {
+        QStringList out;
+        auto* choice = find<QComboBox>("history-status");
+        for (int i = 0; i < choice->count(); ++i)
+            out << choice->itemData(i).toString() + QLatin1Char('=') + choice->itemText(i);
+        return out;
+    }
+};
+
+} // namespace
+
+class TransportHistoryTest : public QObject {
+    Q_OBJECT
+    std::optional<UiFixture> fx;
+
+    void answer(const QList<Fields>& rows, bool held = false)
+    {
+        const auto a = FakeHttpClient::ok(agendaXml(rows));
+        fx->http->answers.append(held ? a.held() : a);
+    }
+    // Waits for every reply that is not held.
+    static void settle() { QTest::qWait(20); }
+
+private Q_SLOTS:
+    void init()
+    {
+        fx.emplace();
+        Clock::setNowForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    }
+    void cleanup() { fx.reset(); }
+
+    void defaultPeriod_data()
+    {
+        QTest::addColumn<bool>("calendar");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::newRow("31 May") << false << QDate(2026, 5, 31) << QDate(2026, 3, 3) << QDate(2026, 6, 1);
+        QTest::newRow("31 May, leap year") << false << QDate(2024, 5, 31) << QDate(2024, 3, 2) << QDate(2024, 6, 1);
+        QTest::newRow("January goes back a year") << false << QDate(2026, 1, 15) << QDate(2025, 10, 15)
+                                                  << QDate(2026, 1, 16);
+        QTest::newRow("31 December") << false << QDate(2025, 12, 31) << QDate(2025, 10, 1) << QDate(2026, 1, 1);
+        QTest::newRow("calendar, leap February") << true << QDate(2024, 2, 10) << QDate(2024, 2, 1)
+                                                 << QDate(2024, 2, 29);
+        QTest::newRow("calendar, December") << true << QDate(2025, 12, 31) << QDate(2025, 12, 1)
+                                            << QDate(2025, 12, 31);
+    }
+    void defaultPeriod()
+    {
+        QFETCH(bool, calendar);
+        QFETCH(QDate, today);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        const auto period = TransportHistoryPage::defaultPeriod(calendar, today);
+        QCOMPARE(period.first, start);
+        QCOMPARE(period.second, end);
+    }
+
+    // The first fetch asks for the default period of the clock's today, and the page
+    // shows progress until the reply arrives.
+    void firstFetchOn31May()
+    {
+        Clock::setNowForTests(QDateTime(QDate(2024, 5, 31), QTime(23, 30)));
+        answer(march, true);
+        Page p({});
+        QCOMPARE(p.periods, QStringList{"2024-03-02..2024-06-01"});
+        QVERIFY(fx->http->requests.at(0).text().contains("<Data_Inicio>2024-03-02</Data_Inicio>"));
+        QVERIFY(p.shown()->findChild<QWidget*>("history-busy"));
+        fx->http->release();
+        settle();
+        QCOMPARE(p.listed(), (QStringList{"123", "412", "77", "9"}));
+        QCOMPARE(p.shown()->objectName(), "history-table");
+    }
+
+    void endBeforeStartTakesStart()
+    {
+        answer(march);
+        answer(march);
+        Page p({});
+        settle();
+        Modal::setNextAnswer(QDate(2025, 1, 1)); // before the start, 2025-12-15
+        QTest::mouseClick(p.find<QPushButton>("history-end"), Qt::LeftButton);
+        settle();
+        QCOMPARE(p.page->end(), p.page->start());
+        QCOMPARE(p.periods.last(), "2025-12-15..2025-12-15");
+        QVERIFY(p.find<QPushButton>("history-end")->text().endsWith("2025-12-15"));
+        // Cancelling the picker changes nothing and fetches nothing.
+        Modal::setNextAnswer(QVariant());
+        QTest::mouseClick(p.find<QPushButton>("history-start"), Qt::LeftButton);
+        settle();
+        QCOMPARE(p.periods.size(), 2);
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("guide");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("# and spaces") << "#  123" << "" << "" << QStringList{"123"};
+        QTest::newRow("number is a substring") << "12" << "" << "" << QStringList{"123", "412"};
+        QTest::newRow("number trimmed") << " 7 " << "" << "" << QStringList{"77"};
+        QTest::newRow("document any case") << "" << "CMR-B" << "" << QStringList{"412"};
+        QTest::newRow("number and document") << "12" << "cmr-a" << "" << QStringList{"123"};
+        QTest::newRow("search any value, any case") << "" << "" << "  PALETES " << QStringList{"77"};
+        QTest::newRow("search across values") << "" << "" << "porto 2026-03-10" << QStringList{"412"};
+        QTest::newRow("nothing passes") << "999" << "" << "" << QStringList{};
+    }
+    void filters()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, guide);
+        QFETCH(QString, search);
+        QFETCH(QStringList, listed);
+        answer(march);
+        Page p({}, {700 + 32, 800});
+        settle();
+        p.type("history-number", number);
+        p.type("history-guide", guide);
+        p.type("history-search", search);
+        QCOMPARE(p.listed(), listed);
+        QCOMPARE(p.shown()->objectName(), listed.isEmpty() ? "history-empty" : "history-table");
+        if (listed.isEmpty())
+            QCOMPARE(p.find<QLabel>("history-empty")->text(), "Sem dados");
+        QCOMPARE(fx->http->requestCount(), 1); // filters never fetch
+    }
+
+    // The preset "F" is offered even when no row has it; the list is empty until the
+    // user picks "Todas". Clearing resets the status and keeps the period.
+    void presetCompletedAndClear()
+    {
+        answer(march);
+        TransportHistoryOptions options;
+        options.initialStatus = QStringLiteral("F");
+        options.start = QDate(2026, 3, 1);
+        options.end = QDate(2026, 3, 31);
+        Page p(options);
+        settle();
+        QCOMPARE(p.statusEntries(),
+                 (QStringList{"=Todas", "A=Em curso", "C=Confirmado", "X=Aguarda cais", "F=Finalizado"}));
+        QCOMPARE(p.find<QComboBox>("history-status")->currentText(), "Finalizado");
+        QCOMPARE(p.listed(), QStringList{});
+        QCOMPARE(p.shown()->objectName(), "history-empty");
+
+        auto* choice = p.find<QComboBox>("history-status");
+        choice->setCurrentIndex(1);
+        Q_EMIT choice->activated(1);
+        QCOMPARE(p.listed(), (QStringList{"123", "77"}));
+
+        p.type("history-number", "7");
+        QCOMPARE(p.listed(), QStringList{"77"});
+        QTest::mouseClick(p.find<QPushButton>("history-clear"), Qt::LeftButton);
+        QCOMPARE(p.find<TextField>("history-number")->text(), QString());
+        QCOMPARE(p.page->statusFilter(), QString());
+        QCOMPARE(choice->currentText(), "Todas");
+        QCOMPARE(p.listed().size(), 4);
+        QCOMPARE(p.page->start(), QDate(2026, 3, 1));
+        QCOMPARE(p.page->end(), QDate(2026, 3, 31));
+        QCOMPARE(fx->http->requestCount(), 1);
+    }
+
+    // A status that the new period's rows lack falls back to all; the preset "F" stays.
+    void statusFallsBackOnReload()
+    {
+        answer(march);
+        answer({{{"Agenda", "5"}, {"Estado", "C"}, {"Estado_Descricao", "Confirmado"}}});
+        Page p({});
+        settle();
+        auto* choice = p.find<QComboBox>("history-status");
+        choice->setCurrentIndex(choice->findData("A"));
+        Q_EMIT choice->activated(choice->currentIndex());
+        QCOMPARE(p.page->statusFilter(), "A");
+        p.type("history-guide", "cmr");
+        p.page->reload();
+        settle();
+        QCOMPARE(p.page->statusFilter(), QString());
+        QCOMPARE(choice->currentText(), "Todas");
+        QCOMPARE(p.find<TextField>("history-guide")->text(), "cmr"); // other filters stay
+    }
+
+    // Choosing a day narrows the list to its loading date; "Todas" lists the month
+    // again; neither fetches. Moving the calendar a month fetches that month.
+    void calendarDayAndAll()
+    {
+        answer(march);
+        answer({});
+        TransportHistoryOptions options;
+        options.calendar = true;
+        Page p(options);
+        settle();
+        QCOMPARE(p.periods, QStringList{"2026-03-01..2026-03-31"});
+        auto* calendar = p.find<QCalendarWidget>("history-calendar");
+        Q_EMIT calendar->clicked(QDate(2026, 3, 10));
+        QCOMPARE(p.listed(), (QStringList{"123", "412"}));
+        QCOMPARE(p.find<QLabel>("history-period")->text(), "2026-03-10");
+        Q_EMIT calendar->clicked(QDate(2026, 3, 21)); // "21/03/2026" is not a date: not that day
+        QCOMPARE(p.listed(), QStringList{"77"});
+        QTest::mouseClick(p.find<QPushButton>("history-all"), Qt::LeftButton);
+        QCOMPARE(p.listed().size(), 4);
+        QCOMPARE(p.find<QLabel>("history-period")->text(), "2026-03-01 — 2026-03-31");
+        QCOMPARE(fx->http->requestCount(), 1);
+
+        calendar->showNextMonth();
+        QCOMPARE(p.periods.last(), "2026-04-01..2026-04-30");
+        settle();
+        QCOMPARE(p.shown()->objectName(), "history-empty");
+    }
+
+    // The compact period button: a date picks the day and fetches its month.
+    void compactPickerChoosesDayAndMonth()
+    {
+        answer(march);
+        answer(march);
+        TransportHistoryOptions options;
+        options.calendar = true;
+        Page p(options, {600, 500});
+        settle();
+        auto* button = p.find<QToolButton>("history-period-button");
+        QVERIFY(button->isVisible());
+        Modal::setNextAnswer(QDate(2026, 2, 14));
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        QCOMPARE(p.periods.last(), "2026-02-01..2026-02-28");
+        QCOMPARE(p.page->selectedDay(), QDate(2026, 2, 14));
+    }
+
+    void calendarPlacement_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("placement");
+        QTest::newRow("780 wide") << QSize(780, 400) << "left";
+        QTest::newRow("779 wide, 520 high") << QSize(779, 520) << "above";
+        QTest::newRow("779 wide, 519 high") << QSize(779, 519) << "button";
+        QTest::newRow("1200 wide, 300 high") << QSize(1200, 300) << "left";
+    }
+    void calendarPlacement()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, placement);
+        answer(march);
+        TransportHistoryOptions options;
+        options.calendar = true;
+        Page p(options, size);
+        settle();
+        auto* panel = p.find<QWidget>("history-calendar-panel");
+        auto* list = p.find<QWidget>("history-list-area");
+        auto* button = p.find<QToolButton>("history-period-button");
+        const QPoint panelAt = panel->mapTo(p.page.get(), QPoint());
+        const QPoint listAt = list->mapTo(p.page.get(), QPoint());
+        QString seen;
+        if (button->isVisible() && !panel->isVisible())
+            seen = "button";
+        else if (panel->isVisible() && !button->isVisible() && panelAt.x() + panel->width() <= listAt.x()
+                 && panel->width() == 320)
+            seen = "left";
+        else if (panel->isVisible() && !button->isVisible() && panelAt.y() + panel->height() <= listAt.y()
+                 && panel->height() == 400)
+            seen = "above";
+        QCOMPARE(seen, placement);
+    }
+
+    // The table from 700 px of list width, the cards below; re-evaluated on resize.
+    void tableOrCards()
+    {
+        answer(march);
+        Page p({}, {700 + 32, 800}); // 16 px margins either side
+        settle();
+        QCOMPARE(p.find<QWidget>("history-list-area")->width(), 700);
+        QCOMPARE(p.shown()->objectName(), "history-table");
+        auto* table = p.find<QTableView>("history-table");
+        QCOMPARE(table->rowHeight(0), 100);
+        QCOMPARE(p.model()->data(p.model()->index(0, TransportHistoryModel::ViewColumn), Qt::ToolTipRole).toString(),
+                 "Ver");
+        p.page->resize(699 + 32, 800);
+        QCoreApplication::processEvents();
+        QCOMPARE(p.shown()->objectName(), "history-cards");
+        // A card opens its transport, by mouse and by keyboard.
+        auto* cards = p.find<QListView>("history-cards");
+        QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->visualRect(cards->model()->index(1, 0)).center());
+        cards->setCurrentIndex(cards->model()->index(2, 0));
+        QTest::keyClick(cards, Qt::Key_Return);
+        QCOMPARE(p.opened, (QStringList{"412", "77"}));
+        QCOMPARE(fx->http->requestCount(), 1); // opening does not reload
+    }
+
+    // Replies that were overtaken by a newer fetch, or that arrive after the page
+    // closed, change nothing.
+    void staleReplies()
+    {
+        answer(march, true);
+        answer({{{"Agenda", "500"}}}, true);
+        Page p({});
+        p.page->setRole(QStringLiteral("C"));
+        QCOMPARE(fx->http->heldCount(), 2);
+        fx->http->release(1); // the newer reply first
+        settle();
+        QCOMPARE(p.listed(), QStringList{"500"});
+        fx->http->release(0);
+        settle();
+        QCOMPARE(p.listed(), QStringList{"500"});
+        p.page->setRole(QStringLiteral("C")); // same role: no fetch
+        QCOMPARE(fx->http->requestCount(), 2);
+
+        // Period changed while a reply is held.
+        answer(march, true);
+        answer({{{"Agenda", "600"}}});
+        Modal::setNextAnswer(QDate(2026, 1, 1));
+        p.page->reload();
+        QTest::mouseClick(p.find<QPushButton>("history-start"), Qt::LeftButton);
+        settle();
+        QCOMPARE(p.listed(), QStringList{"600"});
+        fx->http->release();
+        settle();
+        QCOMPARE(p.listed(), QStringList{"600"});
+
+        // Page closed while a reply is held.
+        answer(march, true);
+        p.page->reload();
+        p.page.reset();
+        fx->http->release();
+        settle();
+    }
+
+    // A failure shows the read error and the retry button; retry fetches the same period.
+    void failureAndRetry()
+    {
+        fx->http->answers.append(FakeHttpClient::transport());
+        answer(march);
+        Page p({});
+        settle();
+        QCOMPARE(p.shown()->objectName(), "history-error");
+        QCOMPARE(p.find<QLabel>("history-error-text")->text(),
+                 "Não foi possível consultar os preços combinados. Tente novamente.");
+        QTest::mouseClick(p.find<QPushButton>("history-retry"), Qt::LeftButton);
+        settle();
+        QCOMPARE(p.periods.size(), 2);
+        QCOMPARE(p.periods.at(0), p.periods.at(1));
+        QCOMPARE(p.listed().size(), 4);
+    }
+
+    // A new language reloads and relabels; the same language does nothing.
+    void languageReloads()
+    {
+        answer(march);
+        answer(march);
+        Page p({});
+        settle();
+        p.page->setSession(ptSession.with("Sessao", "s-2"));
+        QCOMPARE(fx->http->requestCount(), 1);
+        p.page->setSession(ptSession.with("Lingua", "GB"));
+        settle();
+        QCOMPARE(fx->http->requestCount(), 2);
+        QVERIFY(fx->http->requests.at(1).text().contains("<Language>"));
+        QCOMPARE(p.find<QPushButton>("history-clear")->text(), "Clear filters");
+        QCOMPARE(p.model()->headerData(0, Qt::Horizontal).toString(), "Transport");
+        QCOMPARE(p.model()->statusLabelAt(0), "In progress");
+    }
+
+    // Missing keys show as empty text; a row without Agenda as "#—"; an unknown status
+    // text as received; an unknown country as its code.
+    void badInput()
+    {
+        answer({{{"Agenda", ""}, {"Estado_Descricao", "Sem estado conhecido"}},
+                {{"Agenda", "8"}, {"Pais_Origem", "qq"}, {"Cidade_Origem", "Vigo"}}});
+        Page p({});
+        settle();
+        const auto* m = p.model();
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->data(m->index(0, TransportHistoryModel::TransportColumn)).toString(), "#\nSem estado conhecido\n");
+        QCOMPARE(m->data(m->index(0, TransportHistoryModel::CargoColumn)).toString(), QString());
+        QCOMPARE(m->data(m->index(1, TransportHistoryModel::OriginColumn)).toString(), "QQ Vigo\n\n");
+        QCOMPARE(p.statusEntries(), QStringList{"=Todas"});
+        p.find<QTableView>("history-table")->viewport()->repaint(); // draws without a flag
+    }
+};
+
+QTEST_MAIN(TransportHistoryTest)
+#include "tst_transport_history.moc"
