@@ -1,5 +1,6 @@
 #include "profile/entity_profile.h"
 
+#include "base/xml_reference.h"
 #include "service/soap_client.h"
 
 #include <pugixml.hpp>
@@ -80,33 +81,7 @@ pugi::xml_node firstChild(const pugi::xml_node& element, const char* name)
 // reference to a code point other than 0 and the surrogates.
 bool plainReference(std::string_view rest)
 {
-    for (const std::string_view e : {"amp;", "lt;", "gt;", "quot;", "apos;"})
-        if (rest.substr(0, e.size()) == e)
-            return true;
-    if (rest.empty() || rest[0] != '#')
-        return false;
-    size_t i = 1;
-    const bool hex = rest.size() > 1 && rest[1] == 'x';
-    if (hex)
-        ++i;
-    const size_t start = i;
-    char32_t value = 0;
-    for (; i < rest.size() && rest[i] != ';'; ++i) {
-        const char c = rest[i];
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        value = value * (hex ? 16 : 10) + static_cast<char32_t>(d);
-        if (value > 0x10FFFF)
-            return false;
-    }
-    return i < rest.size() && i > start && value != 0 && !(value >= 0xD800 && value <= 0xDFFF);
+    return xmlReference(rest).has_value();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "base/program_config.h"
 #include "base/errors.h"
 #include "base/utf8.h"
+#include "base/xml_reference.h"
 
 #include <QPromise>
 #include <QRegularExpression>
@@ -280,34 +281,8 @@ bool xmlChar(char32_t c)
 // character that XML allows.
 bool validReference(const char* p, const char* end)
 {
-    const std::string_view rest(p, static_cast<size_t>(end - p));
-    for (const std::string_view e : {"amp;", "lt;", "gt;", "quot;", "apos;"})
-        if (rest.substr(0, e.size()) == e)
-            return true;
-    if (rest.empty() || rest[0] != '#')
-        return false;
-    size_t i = 1;
-    const bool hex = rest.size() > 1 && rest[1] == 'x';
-    if (hex)
-        ++i;
-    const size_t digitsStart = i;
-    char32_t value = 0;
-    for (; i < rest.size() && rest[i] != ';'; ++i) {
-        const char c = rest[i];
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        value = value * (hex ? 16 : 10) + static_cast<char32_t>(d);
-        if (value > 0x10FFFF)
-            return false;
-    }
-    return i < rest.size() && i > digitsStart && xmlChar(value);
+    const std::optional<char32_t> c = xmlReference(std::string_view(p, static_cast<size_t>(end - p)));
+    return c && xmlChar(*c);
 }
 
 // True when every "&" in the text starts a valid reference.
