@@ -34,7 +34,7 @@ grep -q '^profile-closed' "$work/run.log" || fail "did not get back from the pro
 grep -rq 'silva' "$work/settings" || fail "user name not stored"
 
 # Signs in, opens a freight of the assigned list and goes back with Escape.
-timeout 180 env FRETORA_DRIVE="freight:silva:demo7" LD_PRELOAD="$driver" "$build/fretora" >"$work/freight.log" 2>&1
+timeout 180 env FRETORA_DRIVE="freight:silva:demo7" LD_PRELOAD="$preload" "$build/fretora" >"$work/freight.log" 2>&1
 code=$?
 [ "$code" -eq 0 ] || fail "fretora (freight) exited $code: $(cat "$work/freight.log")"
 grep -q '^detail-shown' "$work/freight.log" || fail "no freight detail: $(cat "$work/freight.log")"
