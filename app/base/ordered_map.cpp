@@ -146,10 +146,38 @@ quint32 RowStoreBuilder::name(std::string_view utf8)
     return n;
 }
 
-void RowStoreBuilder::beginRow() { m_rowStarts.push_back(static_cast<quint32>(m_store->cells.size())); }
+void RowStoreBuilder::closeRow()
+{
+    if (m_inRow)
+        m_rows.push_back({m_row, static_cast<quint32>(m_end - m_row)});
+    m_inRow = false;
+}
+
+void RowStoreBuilder::beginRow()
+{
+    closeRow();
+    m_row = m_end;
+    m_inRow = true;
+}
+
+void RowStoreBuilder::growCells()
+{
+    // A new block; the current row's cells so far move along so that a row stays whole.
+    constexpr size_t block = 16 * 1024;
+    const auto used = static_cast<size_t>(m_end - m_row);
+    const size_t size = std::max(block, 2 * used);
+    m_store->cells.push_back(std::make_unique_for_overwrite<RowStore::Cell[]>(size));
+    RowStore::Cell* cells = m_store->cells.back().get();
+    if (used)
+        std::memcpy(static_cast<void*>(cells), m_row, used * sizeof(RowStore::Cell));
+    m_row = cells;
+    m_end = cells + used;
+    m_limit = cells + size;
+}
 
 void RowStoreBuilder::setText(quint32 name, std::string_view utf8)
 {
+    Q_ASSERT(m_inRow);
     const auto plain = [](char c) { return c > ' ' && static_cast<unsigned char>(c) < 0x80; };
     const std::string_view t =
         utf8.empty() || (plain(utf8.front()) && plain(utf8.back())) ? utf8 : trimmedUtf8(utf8);
@@ -166,32 +194,32 @@ void RowStoreBuilder::setText(quint32 name, std::string_view utf8)
     const RowStore::Cell cell{m_free, static_cast<quint32>(t.size()), name};
     m_free += t.size();
     m_freeSize -= t.size();
-    const auto row = static_cast<quint32>(m_rowStarts.size()); // 1 + the current row's index
+    const auto row = static_cast<quint32>(m_rows.size() + 1); // 1 + the current row's index
     if (m_stamp[name] == row) {
-        m_store->cells[m_cellOf[name]] = cell; // a later text of the same name wins, in the first one's place
+        m_row[m_cellOf[name]] = cell; // a later text of the same name wins, in the first one's place
         return;
     }
+    if (m_end == m_limit)
+        growCells();
     m_stamp[name] = row;
-    m_cellOf[name] = static_cast<quint32>(m_store->cells.size());
-    m_store->cells.push_back(cell);
+    m_cellOf[name] = static_cast<quint32>(m_end - m_row);
+    *m_end++ = cell;
 }
 
 Rows RowStoreBuilder::finish()
 {
+    closeRow();
     Rows out;
-    out.reserve(static_cast<qsizetype>(m_rowStarts.size()));
+    out.reserve(static_cast<qsizetype>(m_rows.size()));
     std::shared_ptr<const RowStore> store = std::move(m_store);
-    const auto total = static_cast<quint32>(store->cells.size());
-    for (size_t i = 0; i < m_rowStarts.size(); ++i) {
-        const quint32 first = m_rowStarts[i];
-        const quint32 end = i + 1 < m_rowStarts.size() ? m_rowStarts[i + 1] : total;
-        out.append(Row(store, first, end - first));
-    }
+    for (const Span& s : m_rows)
+        out.append(Row(store, s.first, s.count));
     m_store = std::make_shared<RowStore>();
     m_free = nullptr;
     m_freeSize = 0;
+    m_row = m_end = m_limit = nullptr;
     m_names->index.clear();
-    m_rowStarts.clear();
+    m_rows.clear();
     m_stamp.clear();
     m_cellOf.clear();
     return out;
@@ -207,7 +235,7 @@ qsizetype Row::storedIndex(const QString& key) const
 {
     if (!m_store)
         return -1;
-    const RowStore::Cell* cells = m_store->cells.data() + m_first;
+    const RowStore::Cell* cells = m_cells;
     for (quint32 i = 0; i < m_count; ++i)
         if (m_store->names[cells[i].name] == key)
             return i;
@@ -224,7 +252,7 @@ qsizetype Row::ownIndex(const QString& key) const
 
 QString Row::storedText(qsizetype i) const
 {
-    const RowStore::Cell& c = m_store->cells[m_first + static_cast<size_t>(i)];
+    const RowStore::Cell& c = m_cells[i];
     return QString::fromUtf8(c.text, static_cast<qsizetype>(c.size));
 }
 
@@ -276,13 +304,14 @@ void Row::detach()
     all.append(m_own);
     m_own = std::move(all);
     m_store.reset();
-    m_first = m_count = 0;
+    m_cells = nullptr;
+    m_count = 0;
 }
 
 QString Row::keyAt(qsizetype i) const
 {
     if (i < m_count)
-        return m_store->names[m_store->cells[m_first + static_cast<size_t>(i)].name];
+        return m_store->names[m_cells[i].name];
     return m_own[i - m_count].first;
 }
 

@@ -62,9 +62,10 @@ struct RowStore {
         quint32 size;     // bytes of the text
         quint32 name;     // index into names
     };
-    QList<QString> names;                      // each distinct element name once
+    QList<QString> names;                        // each distinct element name once
     std::vector<std::unique_ptr<char[]>> chunks; // the texts, one after another
-    std::vector<Cell> cells;                   // the rows' entries, row after row
+    std::vector<std::unique_ptr<Cell[]>> cells;  // the rows' entries, row after row; the
+                                                 // cells of one row never straddle two blocks
 };
 
 // UTF-8 text without the leading and trailing white space that QString::trimmed cuts
@@ -100,9 +101,21 @@ private:
     std::shared_ptr<RowStore> m_store;
     char* m_free = nullptr; // the unused rest of the last chunk
     size_t m_freeSize = 0;
-    std::vector<quint32> m_rowStarts;
+    struct Span {
+        const RowStore::Cell* first;
+        quint32 count;
+    };
+    // Cells are written into blocks that never move once full, so that the cells of a
+    // large reply are written once (a growing vector would copy them again and again).
+    void closeRow();
+    void growCells();
+    RowStore::Cell* m_row = nullptr;   // the current row's first cell
+    RowStore::Cell* m_end = nullptr;   // where the next cell goes
+    RowStore::Cell* m_limit = nullptr; // the end of the current block
+    bool m_inRow = false;
+    std::vector<Span> m_rows;
     std::vector<quint32> m_stamp; // per name: 1 + the row that last set it
-    std::vector<quint32> m_cellOf; // per name: its cell in that row
+    std::vector<quint32> m_cellOf; // per name: its cell in that row, from the row's start
 };
 
 // One record of a service reply: element names (without prefix) to trimmed texts, in
@@ -141,8 +154,8 @@ public:
 
 private:
     friend class RowStoreBuilder;
-    Row(std::shared_ptr<const RowStore> store, quint32 first, quint32 count)
-        : m_store(std::move(store)), m_first(first), m_count(count)
+    Row(std::shared_ptr<const RowStore> store, const RowStore::Cell* first, quint32 count)
+        : m_store(std::move(store)), m_cells(first), m_count(count)
     {
     }
     qsizetype storedIndex(const QString& key) const;
@@ -152,7 +165,7 @@ private:
     void detach();
 
     std::shared_ptr<const RowStore> m_store;
-    quint32 m_first = 0;
+    const RowStore::Cell* m_cells = nullptr; // m_count cells in the store
     quint32 m_count = 0;
     QList<Entry> m_own; // keys not in the store, after the stored ones
 };
