@@ -289,7 +289,11 @@ private:
     void throughProfile()
     {
         resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720 again"), [this] {
-            m_afterProfile = [this] { atRequests(); };
+            // The profile's transient message goes before the next pictures are taken.
+            m_afterProfile = [this] {
+                waitFor(QStringLiteral("the profile's message gone"), [this] { return !shown("snackbar"); },
+                        [this] { atRequests(); });
+            };
             openProfile();
         });
     }
