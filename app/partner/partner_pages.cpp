@@ -7,6 +7,7 @@
 
 #include "ui/theme.h"
 #include "finance/finance_page.h"
+#include "finance/finance_service.h"
 #include "finance/finance_texts.h"
 #include "help/help_page.h"
 #include "help/help_texts.h"
@@ -319,7 +320,7 @@ private:
 
 bool financeAllowed(const Session& session)
 {
-    return session.value(QStringLiteral("Level")) == QLatin1String("7");
+    return FinanceService(session).allowed();
 }
 
 PartnerShell::PartnerShell(Session session, std::function<void()> signOut, SettingsMaker makeSettings,

@@ -53,7 +53,7 @@ private:
 };
 
 // Whether the finance sections (current account, outstanding documents) are open to
-// this session: only for the access level "7".
+// this session: the finance service's own rule (the access level "7").
 bool financeAllowed(const Session& session);
 
 // The partner's workspace: the menu of sections, a title bar and the content area
