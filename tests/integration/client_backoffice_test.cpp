@@ -1,7 +1,7 @@
 // The client's service layer against the demo back office over real HTTP: sign-in,
 // the test session, every partner operation, finance and profile at the protocol level,
 // and the failures the back office can be told to produce.
-#include "backoffice_process.h"
+#include "client_config.h"
 
 #include "service/api_endpoint.h"
 #include "base/program_config.h"
@@ -126,11 +126,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_stateDir.isValid());
         QVERIFY2(m_server.start({QStringLiteral("--state-dir"), m_stateDir.path()}), qPrintable(m_server.output));
-        m_config = ProgramConfig::defaults();
-        m_config.productionEndpoint = m_server.endpoint;
-        m_config.testEndpoint = m_server.testEndpoint;
-        m_config.attachmentHost = QStringLiteral("localhost");
-        m_config.caCertificates = m_server.caFile;
+        m_config = clientConfigFor(m_server);
         ProgramConfig::setForTests(m_config);
     }
 

@@ -1,7 +1,7 @@
 // The finance page against the demo back office over real HTTP: the statement and the
 // outstanding documents of a level-7 partner, and a printable copy handed to the
 // address opener (a recording fake: nothing is launched).
-#include "backoffice_process.h"
+#include "client_config.h"
 #include "base/program_config.h"
 #include "finance/finance_grid.h"
 #include "finance/finance_page.h"
@@ -74,12 +74,7 @@ private slots:
     {
         QVERIFY(m_stateDir.isValid());
         QVERIFY2(m_server.start({QStringLiteral("--state-dir"), m_stateDir.path()}), qPrintable(m_server.output));
-        ProgramConfig config = ProgramConfig::defaults();
-        config.productionEndpoint = m_server.endpoint;
-        config.testEndpoint = m_server.testEndpoint;
-        config.attachmentHost = QStringLiteral("localhost");
-        config.caCertificates = m_server.caFile;
-        ProgramConfig::setForTests(config);
+        ProgramConfig::setForTests(clientConfigFor(m_server));
         TestMode::set(false);
         ApiEndpoint::set(m_server.endpoint);
         Platform::setUrlOpener(m_opener);

@@ -1,7 +1,7 @@
 // The dashboard, the freight detail and the confirmed history against the demo back
 // office over real HTTP on loopback. Addresses are opened through a recording opener:
 // they are checked and fetched from the back office's document server, never launched.
-#include "backoffice_process.h"
+#include "client_config.h"
 #include "base/program_config.h"
 #include "partner/dashboard_counts.h"
 #include "partner/freight_detail.h"
@@ -60,12 +60,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_stateDir.isValid());
         QVERIFY2(m_server.start({QStringLiteral("--state-dir"), m_stateDir.path()}), qPrintable(m_server.output));
-        ProgramConfig config = ProgramConfig::defaults();
-        config.productionEndpoint = m_server.endpoint;
-        config.testEndpoint = m_server.testEndpoint;
-        config.attachmentHost = QStringLiteral("localhost");
-        config.caCertificates = m_server.caFile;
-        ProgramConfig::setForTests(config);
+        ProgramConfig::setForTests(clientConfigFor(m_server));
         ApiEndpoint::set(m_server.endpoint);
         Platform::setUrlOpener(m_opener);
         m_session = test_support::run(PartnerBackend::login("silva", "demo7", "PT"));

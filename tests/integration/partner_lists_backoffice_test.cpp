@@ -1,6 +1,6 @@
 // The partner's freight lists (assigned freight and schedule) against the demo back
 // office over real HTTP on loopback.
-#include "backoffice_process.h"
+#include "client_config.h"
 #include "base/program_config.h"
 #include "partner/partner_search_pages.h"
 #include "service/api_endpoint.h"
@@ -48,12 +48,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_stateDir.isValid());
         QVERIFY2(m_server.start({QStringLiteral("--state-dir"), m_stateDir.path()}), qPrintable(m_server.output));
-        ProgramConfig config = ProgramConfig::defaults();
-        config.productionEndpoint = m_server.endpoint;
-        config.testEndpoint = m_server.testEndpoint;
-        config.attachmentHost = QStringLiteral("localhost");
-        config.caCertificates = m_server.caFile;
-        ProgramConfig::setForTests(config);
+        ProgramConfig::setForTests(clientConfigFor(m_server));
         ApiEndpoint::set(m_server.endpoint);
         m_session = test_support::run(PartnerBackend::login("silva", "demo7", "PT"));
     }
