@@ -64,8 +64,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* edit = static_cast<QLineEdit*>(watched);
-        if (!edit->isEnabled())
+        // Events also come while the field is being destroyed, when it is a field no more.
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit || !edit->isEnabled())
             return false;
         if (event->type() == QEvent::MouseButtonRelease) {
             m_open();

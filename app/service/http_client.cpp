@@ -12,6 +12,7 @@
 #include <QSslConfiguration>
 #include <QThread>
 #include <QTimer>
+#include <utility>
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
 
@@ -30,15 +31,33 @@ struct SharedNetwork {
     QSslConfiguration tls;
 };
 SharedNetwork* g_network = nullptr;
+bool g_closing = false; // while the manager goes
 
 void destroyNetwork()
 {
-    delete g_network;
-    g_network = nullptr;
+    SharedNetwork* net = std::exchange(g_network, nullptr);
+    if (!net)
+        return;
+    // Requests still under way end now, as failed, and whoever awaits one is resumed
+    // here and lets go of it: the awaiter resumes through a queued call, which the event
+    // loop will no longer deliver, and a reply deleted with the manager would leave its
+    // waiter suspended for ever. Nothing new starts meanwhile.
+    g_closing = true;
+    const auto replies = net->manager.findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    for (const QPointer<QNetworkReply> reply : replies) {
+        if (reply && !reply->isFinished())
+            reply->abort();
+        if (reply)
+            QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+    }
+    delete net;
+    g_closing = false;
 }
 
 SharedNetwork& network()
 {
+    if (g_closing)
+        throw TransportError(QStringLiteral("The program is closing."));
     if (!g_network) {
         const QCoreApplication* app = QCoreApplication::instance();
         if (!app || QThread::currentThread() != app->thread())

@@ -5,6 +5,7 @@
 #include <QQueue>
 #include <coroutine>
 #include <memory>
+#include <optional>
 
 namespace {
 QQueue<QVariant>& queued()
@@ -20,6 +21,7 @@ class DialogEnd {
         QMetaObject::Connection finished;
         QMetaObject::Connection destroyed;
         int code = QDialog::Rejected;
+        bool gone = false; // destroyed before it finished
         void disconnect()
         {
             QObject::disconnect(finished);
@@ -40,11 +42,19 @@ public:
             waiting.resume();
         });
         state->destroyed = QObject::connect(m_dialog, &QObject::destroyed, [state, waiting] {
+            state->gone = true;
             state->disconnect();
             waiting.resume();
         });
     }
-    int await_resume() const noexcept { return m_state->code; }
+    // The dialog's result code; none when the dialog went without finishing (it is then
+    // half destroyed and must not be touched).
+    std::optional<int> await_resume() const noexcept
+    {
+        if (m_state->gone)
+            return std::nullopt;
+        return m_state->code;
+    }
 
 private:
     QPointer<QDialog> m_dialog;
@@ -87,9 +97,11 @@ QCoro::Task<std::optional<QVariant>> ask(QDialog* dialog, std::function<QVariant
     }
     QPointer<QDialog> guard = dialog;
     dialog->open();
-    const int code = co_await DialogEnd(dialog);
+    const std::optional<int> code = co_await DialogEnd(dialog);
+    if (!code)
+        co_return std::nullopt;
     std::optional<QVariant> answer;
-    if (guard && code == QDialog::Accepted)
+    if (guard && *code == QDialog::Accepted)
         answer = result();
     // Still inside the dialog's own `finished` signal: delete it once that returns.
     if (guard)

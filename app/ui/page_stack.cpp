@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <utility>
 
 namespace {
 
@@ -68,11 +69,19 @@ PageStack::PageStack(QWidget* parent)
 
 PageStack::~PageStack()
 {
-    // The pages are deleted with the stack's children after this body: they must not
-    // reach back into the stack while it goes.
-    for (const Entry& e : std::as_const(d->pages))
+    // The pages and the root go first, top down, and only then does whoever waits for a
+    // page learn that it left: a waiter never finds its page, or the pages below it,
+    // still there, and nobody waits for ever on a stack that is gone.
+    const QList<Entry> leaving = std::exchange(d->pages, {});
+    for (const Entry& e : leaving)
         if (e.page)
             disconnect(e.page, &QObject::destroyed, this, nullptr);
+    for (qsizetype i = leaving.size() - 1; i >= 0; --i)
+        delete leaving[i].page.data();
+    delete d->root.data();
+    for (qsizetype i = leaving.size() - 1; i >= 0; --i)
+        if (leaving[i].onClosed)
+            leaving[i].onClosed();
 }
 
 void PageStack::setRoot(QWidget* root)

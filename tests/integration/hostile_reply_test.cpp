@@ -14,6 +14,7 @@
 #include "service/partner_backend.h"
 #include "service/soap_client.h"
 #include "support/run_task.h"
+#include "support/sanitizers.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -205,12 +206,9 @@ private Q_SLOTS:
         qInfo("%s: Mob %lld ms (event loop stalled %lld ms at most), SX %lld ms (%lld ms)", qPrintable(kind),
               loginMs, loginStall, requestsMs, requestsStall);
         QVERIFY(loginMs < limitMs && requestsMs < limitMs);
-        // A large body is parsed on a worker thread, but the interface thread still copies
-        // it out of the network reply into one buffer: about 100-130 ms for 50 MB on an idle
-        // machine, most of it the page faults of the fresh buffer, and more when the machine
-        // is busy. Such a body is held to a looser bound until that copy leaves the
-        // interface thread too; every other reply to 200 ms.
-        const qint64 allowed = kind.startsWith(QLatin1String("size:")) ? 600 : 200;
+        // A large body is read a piece at a time as it comes and parsed on a worker thread,
+        // so the interface thread is never held for long, whatever the reply.
+        const qint64 allowed = 200 * test_support::sanitizerSlowdown;
         QVERIFY2(loginStall <= allowed && requestsStall <= allowed,
                  qPrintable(QStringLiteral("the event loop stalled %1 ms").arg(std::max(loginStall, requestsStall))));
 
@@ -248,8 +246,11 @@ private Q_SLOTS:
               qPrintable(kind), ms, growthMb, before / 1024, NetworkHttpClient::maxReplyBytes / (1024 * 1024), stall);
         QVERIFY(ms < limitMs + 2000);
         // What the client holds of a reply never exceeds the bound, plus the growth of
-        // its buffer while a reply of unknown length comes in.
-        QVERIFY2(growthMb <= 2 * NetworkHttpClient::maxReplyBytes / (1024 * 1024),
+        // its buffer while a reply of unknown length comes in. (AddressSanitizer holds
+        // freed memory back for a while, up to 256 MB, before reusing it.)
+        const qint64 allowedMb =
+            2 * NetworkHttpClient::maxReplyBytes / (1024 * 1024) + (test_support::underSanitizers ? 256 : 0);
+        QVERIFY2(growthMb <= allowedMb,
                  qPrintable(QStringLiteral("peak grew by %1 MB").arg(growthMb)));
     }
 

@@ -216,22 +216,52 @@ private Q_SLOTS:
     }
 };
 
-// The tests, then one check of the shared manager's lifetime: it must go while the
+namespace {
+// A request that the application's end overtakes: it must end, as a transport failure.
+QCoro::Task<void> pendingAtExit(QUrl url, bool* ended, QString* error)
+{
+    NetworkHttpClient client;
+    HttpHeaders headers;
+    headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml")});
+    try {
+        co_await client.post(url, headers, QByteArray("<x/>"));
+    } catch (const TransportError& e) {
+        *error = e.message();
+    }
+    *ended = true;
+}
+} // namespace
+
+// The tests, then checks of the shared manager's lifetime: it must go while the
 // application object still exists (a manager outliving it tears down its connections
-// without an event dispatcher), and go at all.
+// without an event dispatcher), and go at all; a request still waiting for its reply
+// then ends as failed (left suspended, it and its callers would never be freed).
 int main(int argc, char** argv)
 {
     int rc = 0;
     bool destroyed = false;
     bool appAlive = false;
+    bool pendingEnded = false;
+    QString pendingError;
     {
         QCoreApplication app(argc, argv);
         TestHttpLoopback test;
         rc = QTest::qExec(&test, argc, argv);
+        LoopbackServer silent;
+        LoopbackServer::Answer never;
+        never.hang = true;
+        silent.answers.append(never);
+        pendingAtExit(silent.url(), &pendingEnded, &pendingError);
+        QTest::qWait(100);
         QObject::connect(&NetworkHttpClient::manager(), &QObject::destroyed, [&destroyed, &appAlive] {
             destroyed = true;
             appAlive = QCoreApplication::instance() != nullptr;
         });
+    }
+    if (!pendingEnded || pendingError.isEmpty()) {
+        std::fprintf(stderr, "FAIL!  : a request waiting when the application ended %s\n",
+                     pendingEnded ? "did not fail" : "never ended");
+        return 1;
     }
     if (!destroyed || !appAlive) {
         std::fprintf(stderr, "FAIL!  : the shared network manager %s\n",

@@ -4,7 +4,10 @@
 #include "service/http_client.h"
 #include "support/gate.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QList>
+#include <QScopeGuard>
 #include <QString>
 #include <functional>
 
@@ -67,6 +70,8 @@ public:
     QCoro::Task<HttpReply> post(QUrl url, HttpHeaders headers, QByteArray body) override
     {
         requests.append({url, headers, body});
+        ++m_inFlight;
+        const auto done = qScopeGuard([this] { --m_inFlight; });
         // The answer is taken when the request is sent, so answers pair with requests
         // in the order they were sent, whatever order they are released in.
         const Answer a = answers.isEmpty() ? unanswered() : answers.takeFirst();
@@ -77,7 +82,8 @@ public:
             co_await test_support::later{a.delayMs};
             break;
         case When::Held:
-            co_await gate.wait();
+            if (!co_await gate.wait())
+                throw TransportError(QStringLiteral("the test ended before the reply"));
             break;
         }
         if (a.fail)
@@ -91,6 +97,19 @@ public:
     // Lets the oldest held reply (or the one at `index`) arrive.
     void release(int index = 0) { gate.release(index); }
     void releaseAll() { gate.releaseAll(); }
+    // Ends the calls still waiting when the test ends: held replies fail at once, and
+    // replies on a timer come as the event loop turns (for at most `limitMs`).
+    void finishPending(int limitMs = 2000)
+    {
+        gate.abandonAll();
+        if (!QCoreApplication::instance())
+            return;
+        QElapsedTimer t;
+        t.start();
+        while (m_inFlight > 0 && t.elapsed() < limitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    int inFlight() const { return m_inFlight; }
 
     QList<Answer> answers;
     QList<Request> requests;
@@ -104,6 +123,7 @@ private:
         return a;
     }
     test_support::Gate gate;
+    int m_inFlight = 0;
 };
 
 // A SOAP 1.1 reply whose body holds `inner`.

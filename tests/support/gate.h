@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <coroutine>
 #include <memory>
+#include <utility>
 
 // Suspends a fake's call the way a real facility would: until a timer runs out, or
 // until the test releases it. Resumption always comes from the event loop, as a real
@@ -27,15 +28,17 @@ class Gate {
     struct Parked {
         std::coroutine_handle<> waiting;
         bool released = false;
+        bool abandoned = false;
     };
 
 public:
-    // co_await gate.wait(): parks the calling coroutine.
+    // co_await gate.wait(): parks the calling coroutine. True when released, false when
+    // abandoned (the call is to fail, as a real one does when its facility goes).
     struct Wait {
         std::shared_ptr<Parked> parked;
         bool await_ready() const noexcept { return parked->released; }
         void await_suspend(std::coroutine_handle<> waiting) const noexcept { parked->waiting = waiting; }
-        void await_resume() const noexcept {}
+        bool await_resume() const noexcept { return !parked->abandoned; }
     };
     Wait wait()
     {
@@ -58,6 +61,18 @@ public:
     {
         while (!m_parked.isEmpty())
             release();
+    }
+    // Ends every parked call at once, as failed: for the end of a test, so that no call
+    // stays suspended for ever (its coroutines would never be freed).
+    void abandonAll()
+    {
+        const auto parked = std::exchange(m_parked, {});
+        for (const auto& p : parked) {
+            p->released = true;
+            p->abandoned = true;
+            if (p->waiting)
+                std::exchange(p->waiting, {}).resume();
+        }
     }
 
 private:

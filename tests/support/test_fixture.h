@@ -44,7 +44,15 @@ public:
         auto client = http;
         HttpClient::setContextFactory([client] { return client; });
     }
-    virtual ~TestFixture() { resetSeams(); }
+    virtual ~TestFixture()
+    {
+        // Calls the test left waiting end now, while the fakes are still in place, so
+        // that no coroutine stays suspended for ever.
+        secrets->gate.abandonAll();
+        verifier->gate.abandonAll();
+        http->finishPending();
+        resetSeams();
+    }
     TestFixture(const TestFixture&) = delete;
     TestFixture& operator=(const TestFixture&) = delete;
 
