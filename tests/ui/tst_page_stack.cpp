@@ -118,6 +118,25 @@ private Q_SLOTS:
         QTRY_VERIFY(first.isNull());
     }
 
+    // A stack that goes tells whoever waits for its pages, topmost first, once the pages
+    // and the root are gone: nobody waits for ever, and nobody finds them half there.
+    void goingStackEndsItsPagesFirst()
+    {
+        auto* stack = new PageStack;
+        QPointer<QWidget> root = new QLabel("root");
+        stack->setRoot(root);
+        QPointer<QWidget> a = pageWithBar("a");
+        QPointer<QWidget> b = pageWithBar("b");
+        QStringList closed;
+        const auto waiter = [&](const char* name) {
+            return [&, name] { closed << QString::fromLatin1(name) + ((a || b || root) ? " early" : ""); };
+        };
+        stack->push(a, waiter("a"));
+        stack->push(b, waiter("b"));
+        delete stack;
+        QCOMPARE(closed, (QStringList{"b", "a"}));
+    }
+
     void menuButtonSignals()
     {
         TitleBar bar("Menu", TitleBar::Leading::Menu);
