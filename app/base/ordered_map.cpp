@@ -175,12 +175,15 @@ void RowStoreBuilder::growCells()
     m_limit = cells + size;
 }
 
+namespace {
+bool plainEnd(char c) { return c > ' ' && static_cast<unsigned char>(c) < 0x80; }
+} // namespace
+
 void RowStoreBuilder::setText(quint32 name, std::string_view utf8)
 {
     Q_ASSERT(m_inRow);
-    const auto plain = [](char c) { return c > ' ' && static_cast<unsigned char>(c) < 0x80; };
     const std::string_view t =
-        utf8.empty() || (plain(utf8.front()) && plain(utf8.back())) ? utf8 : trimmedUtf8(utf8);
+        utf8.empty() || (plainEnd(utf8.front()) && plainEnd(utf8.back())) ? utf8 : trimmedUtf8(utf8);
     if (t.size() > m_freeSize) {
         // Texts go into chunks that never move, so that no text is copied twice.
         constexpr size_t chunk = 256 * 1024;
@@ -194,6 +197,35 @@ void RowStoreBuilder::setText(quint32 name, std::string_view utf8)
     const RowStore::Cell cell{m_free, static_cast<quint32>(t.size()), name};
     m_free += t.size();
     m_freeSize -= t.size();
+    place(cell);
+}
+
+void RowStoreBuilder::setText(quint32 name, const char* utf8)
+{
+    Q_ASSERT(m_inRow);
+    // Copied and measured in one pass, straight into the current chunk (the texts of a
+    // reply are short). One that does not fit in what is left of the chunk goes the
+    // usual way.
+    char* const start = m_free;
+    char* const stop = m_free + m_freeSize;
+    char* out = start;
+    for (const char* in = utf8; out != stop && (*out = *in) != '\0'; ++out, ++in) {
+    }
+    if (out == stop) {
+        setText(name, std::string_view(utf8));
+        return;
+    }
+    std::string_view t(start, static_cast<size_t>(out - start));
+    if (!t.empty() && !(plainEnd(t.front()) && plainEnd(t.back())))
+        t = trimmedUtf8(t);
+    m_free = out;
+    m_freeSize = static_cast<size_t>(stop - out);
+    place({t.data(), static_cast<quint32>(t.size()), name});
+}
+
+void RowStoreBuilder::place(const RowStore::Cell& cell)
+{
+    const quint32 name = cell.name;
     const auto row = static_cast<quint32>(m_rows.size() + 1); // 1 + the current row's index
     if (m_stamp[name] == row) {
         m_row[m_cellOf[name]] = cell; // a later text of the same name wins, in the first one's place

@@ -91,7 +91,7 @@ public:
     // Sets the text of a name in the current row: appended on its first use in the row,
     // replacing the earlier text (in the same place) on a later one.
     void setText(quint32 name, std::string_view utf8);
-    void setText(quint32 name, const char* utf8) { setText(name, std::string_view(utf8)); }
+    void setText(quint32 name, const char* utf8);
     // The finished rows; the builder is empty afterwards.
     Rows finish();
 
@@ -109,6 +109,7 @@ private:
     // large reply are written once (a growing vector would copy them again and again).
     void closeRow();
     void growCells();
+    void place(const RowStore::Cell& cell);
     RowStore::Cell* m_row = nullptr;   // the current row's first cell
     RowStore::Cell* m_end = nullptr;   // where the next cell goes
     RowStore::Cell* m_limit = nullptr; // the end of the current block

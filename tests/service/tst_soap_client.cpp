@@ -174,6 +174,25 @@ private Q_SLOTS:
         QVERIFY(CustomerSoap::rows(doc, QStringLiteral("None")).isEmpty());
     }
 
+    // Texts fill the reader's store chunk after chunk: texts that end a chunk, texts
+    // longer than a whole chunk, and texts trimmed on the way all come back whole.
+    void rowsKeepEveryTextAcrossChunks()
+    {
+        QByteArray xml = "<r>";
+        QStringList expected;
+        for (int i = 0; i < 4000; ++i) {
+            const QByteArray text = QByteArray(i % 700, char('a' + i % 26)) + QByteArray::number(i);
+            const QByteArray written = i % 3 == 0 ? " \n" + text + "\t " : text;
+            const QByteArray big = i % 1000 == 999 ? QByteArray(300 * 1024, 'B') : QByteArray();
+            xml += "<Agenda>" + QByteArray::number(i) + "</Agenda><Data>" + written + "</Data><Big>" + big + "</Big>";
+            expected << QString::fromLatin1(text) + QLatin1Char('|') + QString::fromLatin1(big);
+        }
+        const Rows rows = CustomerSoap::rows(parse(xml + "</r>"), QStringLiteral("Agenda"));
+        QCOMPARE(rows.size(), expected.size());
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            QCOMPARE(rows[i].value("Data") + QLatin1Char('|') + rows[i].value("Big"), expected[i]);
+    }
+
     // An element of the key's name that has children starts no record but still ends
     // the one before it.
     void keyNamedParentEndsRecord()
