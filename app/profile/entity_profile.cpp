@@ -2,6 +2,7 @@
 
 #include "base/xml_reference.h"
 #include "service/soap_client.h"
+#include "service/xml_walk.h"
 
 #include <pugixml.hpp>
 
@@ -11,22 +12,8 @@
 
 namespace {
 
-bool isText(const pugi::xml_node& n)
-{
-    return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
-}
-
-// The node after `node` in document order without leaving `top`.
-pugi::xml_node nextInOrder(pugi::xml_node node, const pugi::xml_node& top)
-{
-    if (node.first_child())
-        return node.first_child();
-    while (node && node != top && !node.next_sibling())
-        node = node.parent();
-    if (!node || node == top)
-        return {};
-    return node.next_sibling();
-}
+using xml_walk::isText;
+using xml_walk::nextInOrder;
 
 QString attributeEscape(const QString& text)
 {

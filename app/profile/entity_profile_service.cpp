@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "base/program_config.h"
 #include "service/api_endpoint.h"
+#include "service/xml_walk.h"
 
 #include <pugixml.hpp>
 
@@ -12,23 +13,8 @@
 
 namespace {
 
-std::string_view localName(const char* name)
-{
-    std::string_view n(name);
-    const auto colon = n.find(':');
-    return colon != std::string_view::npos && colon > 0 ? n.substr(colon + 1) : n;
-}
-
-pugi::xml_node nextInOrder(pugi::xml_node node, const pugi::xml_node& top)
-{
-    if (node.first_child())
-        return node.first_child();
-    while (node && node != top && !node.next_sibling())
-        node = node.parent();
-    if (!node || node == top)
-        return {};
-    return node.next_sibling();
-}
+using xml_walk::localName;
+using xml_walk::nextInOrder;
 
 QString innerText(const pugi::xml_node& element)
 {

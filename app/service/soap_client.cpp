@@ -1,5 +1,7 @@
 #include "service/soap_client.h"
 
+#include "service/xml_walk.h"
+
 #include "service/api_endpoint.h"
 #include "base/clock.h"
 #include "base/program_config.h"
@@ -48,16 +50,9 @@ QByteArray charsetOf(const QByteArray& contentType)
     return {};
 }
 
-// Local name of an element name: the part after the first ":" when that colon is not
-// the first character.
-std::string_view localName(const char* name)
-{
-    std::string_view n(name);
-    const auto colon = n.find(':');
-    if (colon != std::string_view::npos && colon > 0)
-        return n.substr(colon + 1);
-    return n;
-}
+using xml_walk::isText;
+using xml_walk::localName;
+using xml_walk::nextInOrder;
 
 bool hasChildElement(const pugi::xml_node& node)
 {
@@ -65,23 +60,6 @@ bool hasChildElement(const pugi::xml_node& node)
         if (c.type() == pugi::node_element)
             return true;
     return false;
-}
-
-bool isText(const pugi::xml_node& node)
-{
-    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
-}
-
-// The node after `node` in document order, not leaving `top`; an empty node at the end.
-pugi::xml_node nextInOrder(pugi::xml_node node, const pugi::xml_node& top, bool enterChildren = true)
-{
-    if (enterChildren && node.first_child())
-        return node.first_child();
-    while (node && node != top && !node.next_sibling())
-        node = node.parent();
-    if (!node || node == top)
-        return {};
-    return node.next_sibling();
 }
 
 // Replies are parsed with the first text of an element kept in the element itself
