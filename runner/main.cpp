@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibrary>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -16,7 +18,13 @@
 
 namespace {
 using Entry = int (*)(QMainWindow*, int, char**);
+
+// data/app.so beside the executable in `dir`.
+QString logicPath(const QString& dir)
+{
+    return QDir(dir).filePath(QStringLiteral("data/app.so"));
 }
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,9 +32,19 @@ int main(int argc, char** argv)
     windows_shell::attachConsole();
     windows_shell::ComApartment com;
 #endif
-    WarmUp warmUp(QStringLiteral(":/runner/fretora.png"));
+    QLibrary logic;
+#ifdef Q_OS_LINUX
+    // The executable's own folder (links resolved, as applicationDirPath gives it) is
+    // known before the application object, so the helper loads the logic meanwhile.
+    logic.setFileName(logicPath(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()));
+    WarmUp warmUp(QStringLiteral(":/runner/fretora-128.png"), &logic);
+#else
+    WarmUp warmUp(QStringLiteral(":/runner/fretora-128.png"), nullptr);
+#endif
     QApplication app(argc, argv);
     warmUp.applicationReady();
+    // Whichever way main ends, the helper (which uses the application object) ends first.
+    const auto endHelper = qScopeGuard([&warmUp] { warmUp.wait(); });
     QApplication::setApplicationName(QStringLiteral("Fretora"));
     QApplication::setOrganizationName(QStringLiteral("Fretora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Fretora"));
@@ -40,10 +58,10 @@ int main(int argc, char** argv)
     window.move(10, 10);
     window.resize(1280, 720);
 
-    QLibrary logic(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so")));
+    warmUp.fontsReady();
+    if (logic.fileName().isEmpty())
+        logic.setFileName(logicPath(QCoreApplication::applicationDirPath()));
     const bool loaded = logic.load();
-    // Before any way out: the helper uses the QApplication.
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(warmUp.wait())));
     if (!loaded) {
         std::fprintf(stderr, "fretora: cannot load the logic library: %s\n", qPrintable(logic.errorString()));
         return 1;
@@ -57,6 +75,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fretora: the logic could not start\n");
         return 1;
     }
+    // The helper read the icon while the logic built the first page.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(warmUp.wait())));
 #ifdef Q_OS_WIN
     windows_shell::followSystemTitleBarTheme(&window);
 #endif

@@ -1,23 +1,30 @@
 #include "warm_up.h"
 
 #include <QFontDatabase>
+#include <QLibrary>
 #include <QStringList>
 
 #if defined(FRETORA_FONTCONFIG)
 #include <fontconfig/fontconfig.h>
 #endif
 
-WarmUp::WarmUp(QString iconPath)
+WarmUp::WarmUp(QString iconPath, QLibrary* logic)
 {
-    m_thread = std::thread([this, iconPath = std::move(iconPath), application = m_application.get_future()]() mutable {
+    m_thread = std::thread([this, iconPath = std::move(iconPath), logic, application = m_application.get_future()]() mutable {
 #if defined(FRETORA_FONTCONFIG)
         FcInit();
 #endif
-        if (!application.get())
+        // The caller reads the outcome (isLoaded, errorString) after wait().
+        if (logic)
+            logic->load();
+        if (!application.get()) {
+            m_fonts.set_value();
             return;
+        }
 #if defined(FRETORA_FONTCONFIG)
         QFontDatabase::families();
 #endif
+        m_fonts.set_value();
         m_icon = QImage(iconPath);
     });
 }
@@ -38,6 +45,12 @@ void WarmUp::tell(bool applicationExists)
 void WarmUp::applicationReady()
 {
     tell(true);
+}
+
+void WarmUp::fontsReady()
+{
+    if (m_fontsRead.valid())
+        m_fontsRead.get();
 }
 
 QImage WarmUp::wait()

@@ -25,12 +25,28 @@
 #include <QHBoxLayout>
 #include <QInputMethod>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <iterator>
 
 namespace {
+
+// The logo, 82 logical pixels square. At one and two device pixels per logical pixel
+// the picture made at that size is read as it is (reading the large one and scaling it
+// down cost the first frame about 3 ms); other scales come from the large picture.
+QPixmap logoPixmap(qreal devicePixelRatio)
+{
+    const int side = qRound(82 * devicePixelRatio);
+    QPixmap picture(side == 82    ? QStringLiteral(":/assets/fretora-82.png")
+                    : side == 164 ? QStringLiteral(":/assets/fretora-164.png")
+                                  : QStringLiteral(":/assets/fretora.png"));
+    if (!picture.isNull() && picture.width() != side)
+        picture = picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
 
 QPushButton* wideButton(const QString& name, ButtonHeight height, QWidget* parent)
 {
@@ -72,7 +88,7 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
     auto* logo = new QLabel(column);
     logo->setObjectName(QStringLiteral("login-logo"));
     logo->setFixedSize(82, 82);
-    logo->setPixmap(QIcon(QStringLiteral(":/assets/fretora.png")).pixmap(QSize(82, 82), devicePixelRatioF()));
+    logo->setPixmap(logoPixmap(devicePixelRatioF()));
     col->addWidget(logo, 0, Qt::AlignHCenter);
     col->addSpacing(12);
 

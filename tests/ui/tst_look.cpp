@@ -20,6 +20,8 @@
 #include "ui/title_bar.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <cstdlib>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -351,6 +353,34 @@ private Q_SLOTS:
             button->setEnabled(false);
             QVERIFY2(button->grab().toImage() != enabled, qPrintable(button->objectName()));
             button->setEnabled(true);
+        }
+    }
+
+    // The logo is read from pictures made at its size; they must stay the large picture
+    // scaled down (a stale or wrong file shows here).
+    void loginLogoIsTheLargePictureScaled()
+    {
+        Login login({}, false, QStringLiteral("pt-PT"));
+        auto* logo = login.findChild<QLabel*>(QStringLiteral("login-logo"));
+        QVERIFY(logo);
+        const QImage shown = logo->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown.size(), QSize(82, 82));
+        for (const int side : {82, 164}) {
+            const QImage made = QImage(QStringLiteral(":/assets/fretora-%1.png").arg(side)).convertToFormat(QImage::Format_ARGB32);
+            const QImage scaled = QImage(QStringLiteral(":/assets/fretora.png"))
+                                      .convertToFormat(QImage::Format_ARGB32)
+                                      .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QCOMPARE(made.size(), scaled.size());
+            int worst = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const QRgb a = made.pixel(x, y), b = scaled.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 px differs by %2").arg(side).arg(worst)));
+            if (side == 82)
+                QCOMPARE(shown, made);
         }
     }
 
