@@ -2,8 +2,13 @@
 
 #include "base/utf8.h"
 
+#include <bit>
 #include <cstring>
 #include <unordered_map>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 OrderedMap::OrderedMap(std::initializer_list<Entry> entries)
 {
@@ -175,6 +180,26 @@ void RowStoreBuilder::growCells()
     m_limit = cells + size;
 }
 
+Q_ALWAYS_INLINE void RowStoreBuilder::place(const char* text, quint32 size, quint32 name)
+{
+    // The parts come in registers and are written straight into the cell: a cell made
+    // on the stack and copied whole here would be read back before it is written out.
+    const auto row = static_cast<quint32>(m_rows.size() + 1); // 1 + the current row's index
+    RowStore::Cell* cell;
+    if (m_stamp[name] == row) {
+        cell = m_row + m_cellOf[name]; // a later text of the same name wins, in the first one's place
+    } else {
+        if (m_end == m_limit)
+            growCells();
+        m_stamp[name] = row;
+        m_cellOf[name] = static_cast<quint32>(m_end - m_row);
+        cell = m_end++;
+    }
+    cell->text = text;
+    cell->size = size;
+    cell->name = name;
+}
+
 namespace {
 bool plainEnd(char c) { return c > ' ' && static_cast<unsigned char>(c) < 0x80; }
 } // namespace
@@ -194,10 +219,10 @@ void RowStoreBuilder::setText(quint32 name, std::string_view utf8)
     }
     if (!t.empty())
         std::memcpy(m_free, t.data(), t.size());
-    const RowStore::Cell cell{m_free, static_cast<quint32>(t.size()), name};
+    const char* const text = m_free;
     m_free += t.size();
     m_freeSize -= t.size();
-    place(cell);
+    place(text, static_cast<quint32>(t.size()), name);
 }
 
 void RowStoreBuilder::setText(quint32 name, const char* utf8)
@@ -220,22 +245,42 @@ void RowStoreBuilder::setText(quint32 name, const char* utf8)
         t = trimmedUtf8(t);
     m_free = out;
     m_freeSize = static_cast<size_t>(stop - out);
-    place({t.data(), static_cast<quint32>(t.size()), name});
+    place(t.data(), static_cast<quint32>(t.size()), name);
 }
 
-void RowStoreBuilder::place(const RowStore::Cell& cell)
+void RowStoreBuilder::setPaddedText(quint32 name, const char* utf8)
 {
-    const quint32 name = cell.name;
-    const auto row = static_cast<quint32>(m_rows.size() + 1); // 1 + the current row's index
-    if (m_stamp[name] == row) {
-        m_row[m_cellOf[name]] = cell; // a later text of the same name wins, in the first one's place
-        return;
+#if defined(__SSE2__) || defined(_M_X64)
+    Q_ASSERT(m_inRow);
+    char* const start = m_free;
+    char* out = start;
+    size_t room = m_freeSize;
+    if (*utf8) {
+        // Sixteen bytes at a time, stored whole: the bytes past the text's end land in
+        // the chunk's free rest, where the next text overwrites them.
+        const __m128i zero = _mm_setzero_si128();
+        for (const char* in = utf8;; in += textSlack, out += textSlack, room -= textSlack) {
+            if (room < textSlack) { // the chunk is full: the usual way
+                setText(name, utf8);
+                return;
+            }
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+            if (const int ends = _mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) {
+                out += std::countr_zero(static_cast<unsigned>(ends));
+                break;
+            }
+        }
     }
-    if (m_end == m_limit)
-        growCells();
-    m_stamp[name] = row;
-    m_cellOf[name] = static_cast<quint32>(m_end - m_row);
-    *m_end++ = cell;
+    std::string_view t(start, static_cast<size_t>(out - start));
+    if (!t.empty() && !(plainEnd(t.front()) && plainEnd(t.back())))
+        t = trimmedUtf8(t);
+    m_free = out;
+    m_freeSize -= static_cast<size_t>(out - start);
+    place(t.data(), static_cast<quint32>(t.size()), name);
+#else
+    setText(name, utf8);
+#endif
 }
 
 Rows RowStoreBuilder::finish()

@@ -92,6 +92,10 @@ public:
     // replacing the earlier text (in the same place) on a later one.
     void setText(quint32 name, std::string_view utf8);
     void setText(quint32 name, const char* utf8);
+    // The same for a text after whose terminating zero at least textSlack - 1 more
+    // bytes may be read: it is copied and measured a block at a time.
+    void setPaddedText(quint32 name, const char* utf8);
+    static constexpr size_t textSlack = 16;
     // The finished rows; the builder is empty afterwards.
     Rows finish();
 
@@ -109,7 +113,7 @@ private:
     // large reply are written once (a growing vector would copy them again and again).
     void closeRow();
     void growCells();
-    void place(const RowStore::Cell& cell);
+    void place(const char* text, quint32 size, quint32 name);
     RowStore::Cell* m_row = nullptr;   // the current row's first cell
     RowStore::Cell* m_end = nullptr;   // where the next cell goes
     RowStore::Cell* m_limit = nullptr; // the end of the current block

@@ -16,10 +16,17 @@
 #include <QCoro/QCoroFuture>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #if __has_include(<iconv.h>)
 #include <iconv.h>
@@ -207,45 +214,80 @@ QByteArray decodeBody(const HttpReply& reply, const QString& failureMessage)
 
 // ---- Well-formedness ----
 
-// Strict UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF) holding only
-// characters that XML allows: no C0 control other than tab, line feed and carriage
-// return, no U+FFFE or U+FFFF.
-bool validXmlText(const QByteArray& bytes)
+// What one pass over a reply's text finds while it copies the text for the parser.
+struct TextScan {
+    static constexpr size_t none = static_cast<size_t>(-1);
+    bool valid = true;             // see copyAndScan
+    size_t firstAmpersand = none;  // where the first "&" stands
+    size_t quotesEnd = 0;          // just past the last quote (" or '); 0 without one
+};
+
+// Copies `size` bytes of `text` to `out` and, in the same pass, checks that they are
+// strict UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF) holding only
+// characters that XML allows (no C0 control other than tab, line feed and carriage
+// return, no U+FFFE or U+FFFF), and notes where the "&"s and quotes that the later
+// checks look at stand. Sixteen bytes at a time while they are plain ASCII text;
+// anything else is taken a character at a time.
+TextScan copyAndScan(const char* text, size_t size, char* out)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const auto* end = p + bytes.size();
-    const auto asciiOk = [](unsigned char c) { return c >= 0x20 || c == '\t' || c == '\n' || c == '\r'; };
-    while (p < end) {
-        // ASCII runs, eight bytes at a time; a word with a byte below 0x20 is looked at
-        // byte by byte.
-        while (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            if ((word - 0x2020202020202020ULL) & ~word & 0x8080808080808080ULL) {
-                for (int i = 0; i < 8; ++i)
-                    if (!asciiOk(p[i]))
-                        return false;
-            }
-            p += 8;
-        }
-        if (p >= end)
-            break;
-        const unsigned char c = *p;
+    TextScan scan;
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    size_t i = 0;
+    // One byte, or one multi-byte character; false when it is not allowed.
+    const auto step = [&]() {
+        const unsigned char c = in[i];
         if (c < 0x80) {
-            if (!asciiOk(c))
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
                 return false;
-            ++p;
-            continue;
+            if (c == '&' && scan.firstAmpersand == TextScan::none)
+                scan.firstAmpersand = i;
+            else if (c == '"' || c == '\'')
+                scan.quotesEnd = i + 1;
+            out[i++] = static_cast<char>(c);
+            return true;
         }
         std::size_t length = 0;
-        const char32_t cp = utf8::decode(p, static_cast<std::size_t>(end - p), &length);
+        const char32_t cp = utf8::decode(in + i, size - i, &length);
         if (cp == utf8::invalid || cp == 0xFFFE || cp == 0xFFFF)
             return false;
-        p += length;
+        std::memcpy(out + i, in + i, length);
+        i += length;
+        return true;
+    };
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    const __m128i doubleQuote = _mm_set1_epi8('"');
+    const __m128i singleQuote = _mm_set1_epi8('\'');
+    while (size - i >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+        // A signed comparison: bytes from 0x80 up count as below 0x20 too, and so send
+        // the block the slow way, which checks their UTF-8.
+        const __m128i low = _mm_cmplt_epi8(v, space);
+        const __m128i blanks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lineFeed)),
+                                            _mm_cmpeq_epi8(v, carriageReturn));
+        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, ampersand),
+                                           _mm_or_si128(_mm_cmpeq_epi8(v, doubleQuote), _mm_cmpeq_epi8(v, singleQuote)));
+        const int odd = _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(blanks, low), marks));
+        if (!odd) {
+            i += 16;
+            continue;
+        }
+        // The bytes before the first odd one are plain and copied; that one is taken the
+        // slow way, and the next block starts right after it.
+        i += static_cast<size_t>(std::countr_zero(static_cast<unsigned>(odd)));
+        if (!step())
+            return {false};
     }
-    return true;
+#endif
+    while (i < size)
+        if (!step())
+            return {false};
+    return scan;
 }
 
 bool xmlChar(char32_t c)
@@ -342,10 +384,10 @@ bool oneRootElement(const pugi::xml_document& doc)
 // The slow, exact check, for the rare reply whose raw text holds a suspicious "&" or
 // a "<" in a quoted run inside a tag: parsed again with references left as written, every
 // text and attribute value must hold only valid references, and no attribute value a "<".
-bool strictlyWellFormed(const QByteArray& utf8)
+bool strictlyWellFormed(const char* utf8, size_t size)
 {
     pugi::xml_document raw;
-    if (!raw.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), rawOptions, pugi::encoding_utf8))
+    if (!raw.load_buffer(utf8, size, rawOptions, pugi::encoding_utf8))
         return false;
     for (pugi::xml_node n = raw.first_child(); n; n = nextInOrder(n, raw)) {
         if (n.type() == pugi::node_pcdata) {
@@ -414,26 +456,47 @@ QByteArray soapAction(Entry entry)
         .toUtf8();
 }
 
+namespace {
+// Owns the text that a reply's document was parsed from, in place: the deleter of the
+// document's shared pointer, so the text goes right after the document. The text is
+// followed by RowStoreBuilder::textSlack zero bytes, so that its texts may be read a
+// block at a time (see rows).
+struct ReplyText {
+    std::unique_ptr<char[]> text;
+    void operator()(const pugi::xml_document* doc) const { delete doc; }
+};
+} // namespace
+
 ReplyDocument parseReply(const HttpReply& reply, const QString& failureMessage)
 {
-    QByteArray utf8 = decodeBody(reply, failureMessage);
-    if (utf8.startsWith("\xEF\xBB\xBF"))
-        utf8.remove(0, 3);
-    if (!validXmlText(utf8))
+    const QByteArray utf8 = decodeBody(reply, failureMessage);
+    const size_t mark = utf8.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const char* text = utf8.constData() + mark;
+    const size_t size = static_cast<size_t>(utf8.size()) - mark;
+
+    // The parser works in place on a copy owned with the document, made while the text
+    // is checked.
+    std::shared_ptr<pugi::xml_document> doc(new pugi::xml_document, ReplyText{});
+    std::unique_ptr<char[]>& copy = std::get_deleter<ReplyText>(doc)->text;
+    copy = std::make_unique_for_overwrite<char[]>(size + RowStoreBuilder::textSlack);
+    std::memset(copy.get() + size, 0, RowStoreBuilder::textSlack);
+    const TextScan scan = copyAndScan(text, size, copy.get());
+    if (!scan.valid)
         throw FormatError(failureMessage);
 
     // pugixml reads leniently: it resolves only what it knows and keeps the rest, stops
     // at no "<" in an attribute value, and (as a fragment) keeps text outside the root
     // element where it can be seen. What it does not refuse is checked here: quickly on
     // the raw text, and exactly on the rare reply that the quick checks find suspicious.
-    auto doc = std::make_shared<pugi::xml_document>();
-    const pugi::xml_parse_result result =
-        doc->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), parseOptions, pugi::encoding_utf8);
+    const pugi::xml_parse_result result = doc->load_buffer_inplace(copy.get(), size, parseOptions, pugi::encoding_utf8);
     if (!result || !oneRootElement(*doc))
         throw FormatError(failureMessage);
-    const bool suspicious = !referencesValid(utf8.constData(), static_cast<size_t>(utf8.size())) ||
-                            lessThanInQuotes(utf8.constData(), static_cast<size_t>(utf8.size()));
-    if (suspicious && !strictlyWellFormed(utf8))
+    // No "&" before the first one, no quote after the last one.
+    const bool suspicious =
+        (scan.firstAmpersand != TextScan::none &&
+         !referencesValid(text + scan.firstAmpersand, size - scan.firstAmpersand)) ||
+        lessThanInQuotes(text, scan.quotesEnd);
+    if (suspicious && !strictlyWellFormed(text, size))
         throw FormatError(failureMessage);
     return doc;
 }
@@ -750,8 +813,50 @@ QString CustomerSoap::value(const ReplyDocument& doc, const QString& name)
 }
 
 namespace {
-// True when the two names are the same text.
-bool sameName(const char* a, const char* b) { return *a == *b && std::strcmp(a, b) == 0; }
+// A name as written (prefix included) at one position of a record, and its length.
+struct Seen {
+    const char* raw;
+    size_t length;
+    quint32 index;
+};
+
+// True when the `n` bytes at a and b are the same; in words while it can.
+bool sameBytes(const char* a, const char* b, size_t n)
+{
+    const auto word = [](const char* p) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    const auto half = [](const char* p) {
+        quint32 w;
+        std::memcpy(&w, p, 4);
+        return w;
+    };
+    if (n >= 8) {
+        for (; n > 8; n -= 8, a += 8, b += 8)
+            if (word(a) != word(b))
+                return false;
+        return word(a + n - 8) == word(b + n - 8); // the last eight, overlapping
+    }
+    if (n >= 4)
+        return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+    for (; n; --n, ++a, ++b)
+        if (*a != *b)
+            return false;
+    return true;
+}
+
+// True when `raw`, an element name whose own first text is `text`, is the name seen.
+// In "<Name>text" the parser ends the name where the ">" stood, so the text starts
+// just after it: then every byte compared lies between the name and its text. Other
+// shapes (attributes, no text) compare as strings.
+bool sameName(const Seen& seen, const char* raw, const char* text)
+{
+    if (reinterpret_cast<quintptr>(text) - reinterpret_cast<quintptr>(raw) != seen.length + 1)
+        return std::strcmp(seen.raw, raw) == 0;
+    return raw[seen.length] == '\0' && sameBytes(raw, seen.raw, seen.length);
+}
 
 // True when the local name of `raw` is `name`.
 bool localNameIs(const char* raw, std::string_view name)
@@ -779,11 +884,9 @@ Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
     // builder's name index.
     RowStoreBuilder builder;
     const quint32 keyName = builder.name(k);
-    struct Seen {
-        const char* raw; // the name as written, prefix included
-        quint32 index;
-    };
     std::vector<Seen> seen; // by position in a record
+    // A document that parseReply made holds its texts in place, with room to read on.
+    const bool padded = std::get_deleter<ReplyText>(doc) != nullptr;
     std::string scratch;
 
     pugi::xml_node node = root.first_child();
@@ -807,22 +910,27 @@ Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
                     break;
                 continue;
             }
+            const char* text = s.value();
             quint32 index;
-            if (position < seen.size() && sameName(seen[position].raw, raw)) {
+            if (position < seen.size() && sameName(seen[position], raw, text)) {
                 index = seen[position].index;
             } else {
                 index = builder.name(localName(raw));
+                const Seen now{raw, std::strlen(raw), index};
                 if (position < seen.size())
-                    seen[position] = {raw, index};
+                    seen[position] = now;
                 else
-                    seen.push_back({raw, index});
+                    seen.push_back(now);
             }
             if (index == keyName)
                 break; // the next record, or an element of the key's name that starts none
             const pugi::xml_node child = s.first_child();
             if (!child) { // the usual field: its text, if any, is its own value
                 ++position;
-                builder.setText(index, s.value());
+                if (padded)
+                    builder.setPaddedText(index, text);
+                else
+                    builder.setText(index, text);
                 continue;
             }
             if (hasChildElement(s)) {

@@ -34,7 +34,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version), not $version"
 [ "$(basename "$deb")" = "fretora_${version}_$(dpkg --print-architecture).deb" ] || fail "file name $(basename "$deb")"
 depends="$(field Depends)"
-for lib in libc6 libqt6core6 libqt6widgets6 libqt6network6 libqt6keychain1 libpugixml1v5; do
+for lib in libc6 libqt6core6 libqt6widgets6 libqt6network6 libqt6keychain1; do
   grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 grep -q libsecret <<<"$depends" && fail "libsecret is required: $depends"

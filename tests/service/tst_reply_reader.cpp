@@ -103,6 +103,46 @@ private Q_SLOTS:
         }
     }
 
+    // The text is checked sixteen bytes at a time: each kind of character, allowed or
+    // not, at every place in a block and across the end of one.
+    void textCheckedInEveryLane_data()
+    {
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<QString>("read"); // null: refused
+        const QString refused;
+        QTest::newRow("é") << QByteArray("\xC3\xA9") << QStringLiteral("é");
+        QTest::newRow("four-byte character") << QByteArray("\xF0\x9F\x9A\x9A") << QStringLiteral("🚚");
+        QTest::newRow("tab") << QByteArray("\t") << QStringLiteral("\t");
+        QTest::newRow("DEL") << QByteArray("\x7F") << QStringLiteral("\x7F");
+        QTest::newRow("&amp;") << QByteArray("&amp;") << QStringLiteral("&");
+        QTest::newRow("quote") << QByteArray("'") << QStringLiteral("'");
+        QTest::newRow("cut character") << QByteArray("\xC3") << refused;
+        QTest::newRow("stray continuation") << QByteArray("\xA9") << refused;
+        QTest::newRow("U+0001") << QByteArray("\x01") << refused;
+        QTest::newRow("NUL") << QByteArray("\0", 1) << refused;
+        QTest::newRow("U+FFFE") << QByteArray("\xEF\xBF\xBE") << refused;
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << refused;
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF") << refused;
+        QTest::newRow("undefined entity") << QByteArray("&bogus;") << refused;
+    }
+    void textCheckedInEveryLane()
+    {
+        QFETCH(QByteArray, piece);
+        QFETCH(QString, read);
+        for (int before = 0; before < 40; ++before) {
+            const QByteArray lead = "x" + QByteArray(before, 'a'); // not white space: nothing is trimmed
+            ReplyDocument doc;
+            const QString outcome =
+                callOutcome(soapReply("<Name>" + lead + piece + "z</Name>"), "text/xml; charset=utf-8", &doc);
+            if (read.isNull()) {
+                QVERIFY2(outcome == invalidReply, qPrintable(QString::number(before)));
+            } else {
+                QVERIFY2(outcome == QStringLiteral("ok"), qPrintable(QString::number(before)));
+                QCOMPARE(CustomerSoap::value(doc, QStringLiteral("Name")), QString::fromLatin1(lead) + read + u'z');
+            }
+        }
+    }
+
     // What stands around the one root element.
     void documentLevel_data()
     {

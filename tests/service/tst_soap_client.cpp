@@ -193,6 +193,37 @@ private Q_SLOTS:
             QCOMPARE(rows[i].value("Data") + QLatin1Char('|') + rows[i].value("Big"), expected[i]);
     }
 
+    // Names at the same place of consecutive records that differ only in their last
+    // letter or in their length, or that carry an attribute, and texts of every length
+    // around the reader's 16-byte blocks: every record reads back as written, from a
+    // reply the reader parsed and from a document parsed elsewhere.
+    void rowsReadEveryNameAndTextLength()
+    {
+        QByteArray xml = "<r>";
+        QList<Row> expected;
+        for (int i = 0; i < 150; ++i) {
+            Row row{{"Agenda", QString::number(i)}};
+            xml += "<Agenda>" + QByteArray::number(i) + "</Agenda>";
+            for (int f = 1; f <= 20; ++f) {
+                QByteArray name(f, 'n');
+                name[f - 1] = char('a' + (i / 2 + f) % 3);
+                if ((i + f) % 7 == 0)
+                    name += 'x';
+                const QByteArray text((i * 7 + f) % 41, char('A' + f));
+                const QByteArray attribute = (i + f) % 5 == 0 ? " k=\"v\"" : "";
+                xml += "<" + name + attribute + ">" + text + "</" + name + ">";
+                row.set(QString::fromLatin1(name), QString::fromLatin1(text));
+            }
+            expected << row;
+        }
+        xml += "</r>";
+        QCOMPARE(CustomerSoap::rows(parse(xml), QStringLiteral("Agenda")), expected);
+        auto elsewhere = std::make_shared<pugi::xml_document>();
+        QVERIFY(elsewhere->load_buffer(xml.constData(), size_t(xml.size()),
+                                       pugi::parse_default | pugi::parse_embed_pcdata));
+        QCOMPARE(CustomerSoap::rows(elsewhere, QStringLiteral("Agenda")), expected);
+    }
+
     // An element of the key's name that has children starts no record but still ends
     // the one before it.
     void keyNamedParentEndsRecord()
