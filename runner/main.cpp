@@ -36,11 +36,11 @@ int main(int argc, char** argv)
 #ifdef Q_OS_LINUX
     // The executable's own folder (links resolved, as applicationDirPath gives it) is
     // known before the application object, so the helper loads the logic meanwhile.
-    logic.setFileName(logicPath(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()));
-    WarmUp warmUp(QStringLiteral(":/runner/fretora-128.png"), &logic);
-#else
-    WarmUp warmUp(QStringLiteral(":/runner/fretora-128.png"), nullptr);
+    const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    if (!folder.isEmpty())
+        logic.setFileName(logicPath(folder));
 #endif
+    WarmUp warmUp(QStringLiteral(":/runner/fretora-128.png"), logic.fileName().isEmpty() ? nullptr : &logic);
     QApplication app(argc, argv);
     warmUp.applicationReady();
     // Whichever way main ends, the helper (which uses the application object) ends first.
