@@ -71,17 +71,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fretora: the logic library has no entry point\n");
         return 1;
     }
+#ifdef Q_OS_WIN
+    windows_shell::followSystemTitleBarTheme(&window);
+#endif
+    // The window goes to the screen first, and the logic builds the first page while the
+    // window system maps it: events are handled only once main reaches exec, so the
+    // first frame painted is the whole page, not an empty window.
+    window.show();
+    reportFirstPaint(&window);
     if (entry(&window, argc, argv) != 0) {
         std::fprintf(stderr, "fretora: the logic could not start\n");
         return 1;
     }
     // The helper read the icon while the logic built the first page.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(warmUp.wait())));
-#ifdef Q_OS_WIN
-    windows_shell::followSystemTitleBarTheme(&window);
-#endif
-    window.show();
-    reportFirstPaint(&window);
     const int code = app.exec();
     return code == 0 ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #include "warm_up.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QLibrary>
 #include <QStringList>
 
@@ -23,6 +25,10 @@ WarmUp::WarmUp(QString iconPath, QLibrary* logic)
         }
 #if defined(FRETORA_FONTCONFIG)
         QFontDatabase::families();
+        // Matching the application's font once fills what the font database shares
+        // between threads (the family's styles and fallbacks); the interface thread
+        // then only makes its own font engines.
+        (void)QFontInfo(QGuiApplication::font()).family();
 #endif
         m_fonts.set_value();
         m_icon = QImage(iconPath);

@@ -14,9 +14,10 @@ class QLibrary;
 //   2. then the logic library, when one is given: mapping and linking it and the
 //      libraries it needs is the next longest step. Its static initialisers only
 //      register resources and fill constants, so they may run on this thread;
-//   3. once applicationReady() is called: Qt's font database (on Linux; it locks
-//      itself for every caller, so the interface thread later finds it filled), then
-//      the window icon's picture (QImage is safe to read on any thread).
+//   3. once applicationReady() is called: Qt's font database and the application
+//      font's family in it (on Linux; it locks itself for every caller, so the
+//      interface thread later finds it filled), then the window icon's picture
+//      (QImage is safe to read on any thread).
 // fontsReady() returns once the font database is filled: call it before the logic lays
 // out text. wait() returns the picture once the helper has ended: call it before any
 // way out of main (the helper uses the QApplication).
