@@ -265,8 +265,8 @@ TextScan copyAndScan(const char* text, size_t size, char* out)
     while (size - i >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
-        // A signed comparison: bytes from 0x80 up count as below 0x20 too, and so send
-        // the block the slow way, which checks their UTF-8.
+        // A signed comparison: bytes from 0x80 up count as below 0x20 too, and so go the
+        // slow way, which checks their UTF-8.
         const __m128i low = _mm_cmplt_epi8(v, space);
         const __m128i blanks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lineFeed)),
                                             _mm_cmpeq_epi8(v, carriageReturn));
