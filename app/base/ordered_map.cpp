@@ -202,13 +202,18 @@ Q_ALWAYS_INLINE void RowStoreBuilder::place(const char* text, quint32 size, quin
 
 namespace {
 bool plainEnd(char c) { return c > ' ' && static_cast<unsigned char>(c) < 0x80; }
+
+// `utf8` trimmed; most texts start and end with a plain character and are kept as they are.
+std::string_view trimmedIfNeeded(std::string_view utf8)
+{
+    return utf8.empty() || (plainEnd(utf8.front()) && plainEnd(utf8.back())) ? utf8 : trimmedUtf8(utf8);
+}
 } // namespace
 
 void RowStoreBuilder::setText(quint32 name, std::string_view utf8)
 {
     Q_ASSERT(m_inRow);
-    const std::string_view t =
-        utf8.empty() || (plainEnd(utf8.front()) && plainEnd(utf8.back())) ? utf8 : trimmedUtf8(utf8);
+    const std::string_view t = trimmedIfNeeded(utf8);
     if (t.size() > m_freeSize) {
         // Texts go into chunks that never move, so that no text is copied twice.
         constexpr size_t chunk = 256 * 1024;
@@ -240,9 +245,7 @@ void RowStoreBuilder::setText(quint32 name, const char* utf8)
         setText(name, std::string_view(utf8));
         return;
     }
-    std::string_view t(start, static_cast<size_t>(out - start));
-    if (!t.empty() && !(plainEnd(t.front()) && plainEnd(t.back())))
-        t = trimmedUtf8(t);
+    const std::string_view t = trimmedIfNeeded(std::string_view(start, static_cast<size_t>(out - start)));
     m_free = out;
     m_freeSize = static_cast<size_t>(stop - out);
     place(t.data(), static_cast<quint32>(t.size()), name);
@@ -272,9 +275,7 @@ void RowStoreBuilder::setPaddedText(quint32 name, const char* utf8)
             }
         }
     }
-    std::string_view t(start, static_cast<size_t>(out - start));
-    if (!t.empty() && !(plainEnd(t.front()) && plainEnd(t.back())))
-        t = trimmedUtf8(t);
+    const std::string_view t = trimmedIfNeeded(std::string_view(start, static_cast<size_t>(out - start)));
     m_free = out;
     m_freeSize -= static_cast<size_t>(out - start);
     place(t.data(), static_cast<quint32>(t.size()), name);

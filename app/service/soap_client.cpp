@@ -820,42 +820,15 @@ struct Seen {
     quint32 index;
 };
 
-// True when the `n` bytes at a and b are the same; in words while it can.
-bool sameBytes(const char* a, const char* b, size_t n)
-{
-    const auto word = [](const char* p) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        return w;
-    };
-    const auto half = [](const char* p) {
-        quint32 w;
-        std::memcpy(&w, p, 4);
-        return w;
-    };
-    if (n >= 8) {
-        for (; n > 8; n -= 8, a += 8, b += 8)
-            if (word(a) != word(b))
-                return false;
-        return word(a + n - 8) == word(b + n - 8); // the last eight, overlapping
-    }
-    if (n >= 4)
-        return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
-    for (; n; --n, ++a, ++b)
-        if (*a != *b)
-            return false;
-    return true;
-}
-
 // True when `raw`, an element name whose own first text is `text`, is the name seen.
 // In "<Name>text" the parser ends the name where the ">" stood, so the text starts
-// just after it: then every byte compared lies between the name and its text. Other
-// shapes (attributes, no text) compare as strings.
+// just after it: then the name's length is known and every byte compared lies between
+// the name and its text. Other shapes (attributes, no text) compare as strings.
 bool sameName(const Seen& seen, const char* raw, const char* text)
 {
     if (reinterpret_cast<quintptr>(text) - reinterpret_cast<quintptr>(raw) != seen.length + 1)
         return std::strcmp(seen.raw, raw) == 0;
-    return raw[seen.length] == '\0' && sameBytes(raw, seen.raw, seen.length);
+    return raw[seen.length] == '\0' && std::memcmp(raw, seen.raw, seen.length) == 0;
 }
 
 // True when the local name of `raw` is `name`.
