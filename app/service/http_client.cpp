@@ -150,11 +150,18 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     // never copies a whole large reply at once.
     bool tooLarge = false;
     // Qt keeps no more than a megabyte of the reply unread; the rest waits in the socket.
+    // (Qt does not hold to this when the network is quicker than the interface thread:
+    // tens of megabytes may wait, hence the bounded pieces below.)
     raw->setReadBufferSize(1024 * 1024);
     // Read straight into one buffer, sized by the announced length when there is one.
     QByteArray received;
-    const auto take = [raw, &received, &tooLarge] {
-        const qint64 available = raw->bytesAvailable();
+    // When more than a piece waits, the rest is taken on the event loop's next turn, so
+    // that copying into fresh memory never holds the interface thread for long.
+    QTimer nextPiece;
+    nextPiece.setSingleShot(true);
+    nextPiece.setInterval(0);
+    const auto take = [raw, &received, &tooLarge, &nextPiece] {
+        const qint64 available = std::min<qint64>(raw->bytesAvailable(), NetworkHttpClient::readPieceBytes);
         if (available <= 0 || tooLarge)
             return;
         if (received.size() + available > NetworkHttpClient::maxReplyBytes) {
@@ -166,8 +173,11 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
         received.resize(had + available);
         const qint64 n = raw->read(received.data() + had, available);
         received.resize(had + std::max<qint64>(n, 0));
+        if (raw->bytesAvailable() > 0)
+            nextPiece.start();
     };
     QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
+    QObject::connect(&nextPiece, &QTimer::timeout, raw, take);
 
     bool timedOut = false;
     QTimer timer;
@@ -215,7 +225,14 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     out.status = status.toInt();
     for (const auto& pair : raw->rawHeaderPairs())
         out.headers.append(pair);
-    take();
+    // What is still unread is taken in pieces too, one turn of the event loop each.
+    while (raw->bytesAvailable() > 0 && !tooLarge) {
+        if (!nextPiece.isActive())
+            nextPiece.start();
+        co_await qCoro(&nextPiece, &QTimer::timeout);
+    }
+    if (tooLarge)
+        throw TransportError(QStringLiteral("The reply is larger than the client accepts."));
     out.body = std::move(received);
     co_return out;
 }

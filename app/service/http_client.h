@@ -45,6 +45,8 @@ class NetworkHttpClient : public HttpClient {
 public:
     static constexpr std::chrono::milliseconds defaultLimit{30000};
     static constexpr qint64 maxReplyBytes = 256LL * 1024 * 1024;
+    // The most of a reply's body read on one turn of the event loop.
+    static constexpr qint64 readPieceBytes = 1024 * 1024;
 
     explicit NetworkHttpClient(std::chrono::milliseconds limit = defaultLimit);
     ~NetworkHttpClient() override;

@@ -163,19 +163,24 @@ private Q_SLOTS:
 
     // The same hostile bytes through both entry points: the general sign-in (Mob) and a
     // partner operation (SX). "ok" means the normal result comes through unchanged.
+    // `stall` bounds the longest the interface thread may be kept busy at one stretch.
     void hostileBytes_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("mob");
         QTest::addColumn<QString>("sx");
-        QTest::newRow("50 MB body") << "size:50" << "ok" << "ok";
-        QTest::newRow("100,000 nested elements") << "nested:100000" << "ok" << "ok";
-        QTest::newRow("billion laughs") << "laughs" << invalidMob << invalidSx;
-        QTest::newRow("external entity") << "external" << invalidMob << invalidSx;
-        QTest::newRow("NUL byte") << "nul" << invalidMob << invalidSx;
-        QTest::newRow("invalid UTF-8") << "badutf8" << invalidMob << invalidSx;
-        QTest::newRow("UTF-16 without BOM") << "utf16" << "ok" << "ok";
-        QTest::newRow("stops half-way") << "truncate" << "TransportError" << "TransportError";
+        QTest::addColumn<qint64>("stall");
+        // A 50 MB body arrives quicker than the interface thread copies it into fresh
+        // memory; read in one go it held that thread for 100 to 230 ms here.
+        QTest::newRow("50 MB body") << "size:50" << "ok" << "ok" << qint64(100);
+        // The sign-in's checks walk all 100,000 elements on the interface thread (40-55 ms).
+        QTest::newRow("100,000 nested elements") << "nested:100000" << "ok" << "ok" << qint64(200);
+        QTest::newRow("billion laughs") << "laughs" << invalidMob << invalidSx << qint64(100);
+        QTest::newRow("external entity") << "external" << invalidMob << invalidSx << qint64(100);
+        QTest::newRow("NUL byte") << "nul" << invalidMob << invalidSx << qint64(100);
+        QTest::newRow("invalid UTF-8") << "badutf8" << invalidMob << invalidSx << qint64(100);
+        QTest::newRow("UTF-16 without BOM") << "utf16" << "ok" << "ok" << qint64(100);
+        QTest::newRow("stops half-way") << "truncate" << "TransportError" << "TransportError" << qint64(100);
     }
 
     void hostileBytes()
@@ -183,6 +188,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, mob);
         QFETCH(QString, sx);
+        QFETCH(qint64, stall);
         QVERIFY(m_server.inject(("Entity.User.Login=" + kind + "\nTrans.Partner.Requests=" + kind).toUtf8()));
 
         CustomerSoap soapClient(std::make_shared<NetworkHttpClient>());
@@ -206,9 +212,9 @@ private Q_SLOTS:
         qInfo("%s: Mob %lld ms (event loop stalled %lld ms at most), SX %lld ms (%lld ms)", qPrintable(kind),
               loginMs, loginStall, requestsMs, requestsStall);
         QVERIFY(loginMs < limitMs && requestsMs < limitMs);
-        // A large body is read a piece at a time as it comes and parsed on a worker thread,
-        // so the interface thread is never held for long, whatever the reply.
-        const qint64 allowed = 200 * test_support::sanitizerSlowdown;
+        // A large body is read a piece at a time, a turn of the event loop each, and parsed
+        // on a worker thread, so the interface thread is never held for long.
+        const qint64 allowed = stall * test_support::sanitizerSlowdown;
         QVERIFY2(loginStall <= allowed && requestsStall <= allowed,
                  qPrintable(QStringLiteral("the event loop stalled %1 ms").arg(std::max(loginStall, requestsStall))));
 
@@ -252,6 +258,9 @@ private Q_SLOTS:
             2 * NetworkHttpClient::maxReplyBytes / (1024 * 1024) + (test_support::underSanitizers ? 256 : 0);
         QVERIFY2(growthMb <= allowedMb,
                  qPrintable(QStringLiteral("peak grew by %1 MB").arg(growthMb)));
+        // Read in one go, what had come of the stream held the interface thread 750 ms.
+        QVERIFY2(stall <= 200 * test_support::sanitizerSlowdown,
+                 qPrintable(QStringLiteral("the event loop stalled %1 ms").arg(stall)));
     }
 
     // A server that never answers and one that sends a byte a second: both end at the
