@@ -15,6 +15,7 @@
 #include <utility>
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 
 namespace {
 std::function<std::shared_ptr<HttpClient>()>& contextFactory()
@@ -229,7 +230,7 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     while (raw->bytesAvailable() > 0 && !tooLarge) {
         if (!nextPiece.isActive())
             nextPiece.start();
-        co_await qCoro(&nextPiece, &QTimer::timeout);
+        co_await nextPiece; // `take` runs first, being connected first
     }
     if (tooLarge)
         throw TransportError(QStringLiteral("The reply is larger than the client accepts."));

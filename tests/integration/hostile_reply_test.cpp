@@ -259,8 +259,11 @@ private Q_SLOTS:
         QVERIFY2(growthMb <= allowedMb,
                  qPrintable(QStringLiteral("peak grew by %1 MB").arg(growthMb)));
         // Read in one go, what had come of the stream held the interface thread 750 ms.
-        QVERIFY2(stall <= 200 * test_support::sanitizerSlowdown,
-                 qPrintable(QStringLiteral("the event loop stalled %1 ms").arg(stall)));
+        // (A body of unknown length grows by reallocation, which the C library does by
+        // moving pages and AddressSanitizer by copying: 800 ms at 128 MB there.)
+        if (!test_support::underSanitizers || !kind.startsWith("stream"))
+            QVERIFY2(stall <= 200 * test_support::sanitizerSlowdown,
+                     qPrintable(QStringLiteral("the event loop stalled %1 ms").arg(stall)));
     }
 
     // A server that never answers and one that sends a byte a second: both end at the
