@@ -227,7 +227,8 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     for (const auto& pair : raw->rawHeaderPairs())
         out.headers.append(pair);
     // What is still unread is taken in pieces too, one turn of the event loop each.
-    while (raw->bytesAvailable() > 0 && !tooLarge) {
+    for (qsizetype had = -1; raw->bytesAvailable() > 0 && !tooLarge && received.size() != had;) {
+        had = received.size(); // a read that brings nothing ends the loop
         if (!nextPiece.isActive())
             nextPiece.start();
         co_await nextPiece; // `take` runs first, being connected first
