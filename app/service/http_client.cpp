@@ -209,6 +209,13 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     if (!raw->isFinished())
         co_await qCoro(raw, &QNetworkReply::finished);
     timer.stop();
+    // What is still unread is taken in pieces too, one turn of the event loop each.
+    for (qsizetype had = -1; raw->bytesAvailable() > 0 && !timedOut && !tooLarge && received.size() != had;) {
+        had = received.size(); // a read that brings nothing ends the loop
+        if (!nextPiece.isActive())
+            nextPiece.start();
+        co_await nextPiece; // `take` runs first, being connected first
+    }
 
     if (timedOut)
         throw TimeoutError(QStringLiteral("The service did not answer within %1 seconds.")
@@ -226,15 +233,6 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     out.status = status.toInt();
     for (const auto& pair : raw->rawHeaderPairs())
         out.headers.append(pair);
-    // What is still unread is taken in pieces too, one turn of the event loop each.
-    for (qsizetype had = -1; raw->bytesAvailable() > 0 && !tooLarge && received.size() != had;) {
-        had = received.size(); // a read that brings nothing ends the loop
-        if (!nextPiece.isActive())
-            nextPiece.start();
-        co_await nextPiece; // `take` runs first, being connected first
-    }
-    if (tooLarge)
-        throw TransportError(QStringLiteral("The reply is larger than the client accepts."));
     out.body = std::move(received);
     co_return out;
 }
