@@ -5,35 +5,62 @@
 #include <QCoro/QCoroSignal>
 #include <qt6keychain/keychain.h>
 
+#include <QPointer>
+#include <memory>
+
 namespace {
-struct JobDeleter {
-    void operator()(QKeychain::Job* j) const { j->deleteLater(); }
+// What a keychain job ended with, kept apart from the job and from whoever waits for it:
+// the job deletes itself once it has finished, and the waiter may have stopped waiting.
+struct JobOutcome {
+    bool finished = false;
+    QKeychain::Error error = QKeychain::NoError;
+    QString text; // a read's secret
 };
 
-// Runs a keychain job and waits for it, at most `limit`. Nothing when the keyring did
-// not answer in time (it then counts as unavailable).
-QCoro::Task<std::optional<QKeychain::Error>> runJob(QKeychain::Job* job, std::chrono::milliseconds limit)
+// What a waiting call is woken by. It lives in the waiting call; the job reaches it
+// through a guard, so a job that finishes after the call stopped waiting finds nothing.
+class JobWaiter : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void finished();
+};
+
+// Starts a keychain job and waits for it, at most `limit`. Nothing when the keyring did
+// not answer in time (it then counts as unavailable). The job always runs to its end,
+// whether or not anyone still waits: the keyring holds it until it answers (a keyring
+// that asks the user for a password may answer minutes later), and a write that ends
+// after the limit is stored all the same. It deletes itself once it has finished.
+QCoro::Task<std::optional<JobOutcome>> runJob(QKeychain::Job* job, std::chrono::milliseconds limit)
 {
-    std::unique_ptr<QKeychain::Job, JobDeleter> owner(job);
-    job->setAutoDelete(false);
+    job->setAutoDelete(true);
     job->setInsecureFallback(false); // never store the secret in the clear
-    bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, job, [&finished] { finished = true; });
+    auto outcome = std::make_shared<JobOutcome>();
+    JobWaiter waiter;
+    QPointer<JobWaiter> wake(&waiter);
+    // Captures copies only: the shared outcome and the guard.
+    QObject::connect(job, &QKeychain::Job::finished, job, [outcome, wake](QKeychain::Job* done) {
+        outcome->finished = true;
+        outcome->error = done->error();
+        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
+            outcome->text = read->textData();
+        if (wake)
+            Q_EMIT wake->finished();
+    });
     job->start();
-    if (!finished)
-        co_await qCoro(job, &QKeychain::Job::finished, limit);
-    if (!finished)
+    if (!outcome->finished)
+        co_await qCoro(&waiter, &JobWaiter::finished, limit);
+    if (!outcome->finished)
         co_return std::nullopt;
-    co_return job->error();
+    co_return *outcome;
 }
 
 // No keyring to talk to: no answer in time, no backend, or a backend that cannot be
 // reached (on Linux a missing Secret Service or session bus is reported as OtherError).
 // Only a refusal by the user or by the keyring's access rules is a failure of its own.
-bool unavailable(const std::optional<QKeychain::Error>& e)
+bool unavailable(const std::optional<JobOutcome>& e)
 {
-    return !e || (*e != QKeychain::NoError && *e != QKeychain::EntryNotFound && *e != QKeychain::AccessDenied &&
-                  *e != QKeychain::AccessDeniedByUser);
+    return !e || (e->error != QKeychain::NoError && e->error != QKeychain::EntryNotFound &&
+                  e->error != QKeychain::AccessDenied && e->error != QKeychain::AccessDeniedByUser);
 }
 } // namespace
 
@@ -46,12 +73,12 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)
 {
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
-    const auto error = co_await runJob(job, m_limit);
-    if (unavailable(error) || *error == QKeychain::EntryNotFound)
+    const auto outcome = co_await runJob(job, m_limit);
+    if (unavailable(outcome) || outcome->error == QKeychain::EntryNotFound)
         co_return std::nullopt;
-    if (*error != QKeychain::NoError)
+    if (outcome->error != QKeychain::NoError)
         throw StateError(QStringLiteral("The protected storage cannot be read."));
-    co_return job->textData();
+    co_return outcome->text;
 }
 
 QCoro::Task<bool> KeychainSecretStore::write(QString key, QString secret)
@@ -59,16 +86,18 @@ QCoro::Task<bool> KeychainSecretStore::write(QString key, QString secret)
     auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(secret);
-    const auto error = co_await runJob(job, m_limit);
-    co_return error && *error == QKeychain::NoError;
+    const auto outcome = co_await runJob(job, m_limit);
+    co_return outcome && outcome->error == QKeychain::NoError;
 }
 
 QCoro::Task<void> KeychainSecretStore::remove(QString key)
 {
     auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
-    const auto error = co_await runJob(job, m_limit);
-    if (unavailable(error) || *error == QKeychain::EntryNotFound || *error == QKeychain::NoError)
+    const auto outcome = co_await runJob(job, m_limit);
+    if (unavailable(outcome) || outcome->error == QKeychain::EntryNotFound || outcome->error == QKeychain::NoError)
         co_return;
     throw StateError(QStringLiteral("The protected storage cannot be changed."));
 }
+
+#include "secret_store.moc"

@@ -26,10 +26,11 @@ start_secret_service() {
   [ -n "$secret_service_pid" ] || { echo "secret service: did not appear on the bus" >&2; return 1; }
 }
 
-# The process id of whoever owns org.freedesktop.secrets on the session bus, or nothing.
+# The process id of whoever owns org.freedesktop.secrets on the session bus, or nothing
+# (also while nobody owns it yet, whatever the caller's shell options).
 secret_service_owner() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null \
+  { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null || true; } \
     | sed -n 's/^[[:space:]]*uint32 \([0-9]*\).*/\1/p'
 }
 
