@@ -42,9 +42,9 @@ std::optional<int> documentNumberSign(QStringView text)
     return nonZero ? sign : 0;
 }
 
-QString financialAmount(QStringView text, const AppFormats& formats)
+QString financialAmount(QStringView text, const AppFormats& formats, int wholeDigits)
 {
-    const money::Parsed value = money::parse(text);
+    const money::Parsed value = money::parse(text, wholeDigits);
     if (!value.big) {
         const quint64 magnitude =
             value.small < 0 ? 0 - static_cast<quint64>(value.small) : static_cast<quint64>(value.small);

@@ -11,8 +11,9 @@
 // with the language's number symbols; empty when it rounds to zero cents. Throws
 // MoneyFormatError for a text that is not an amount.
 QString financialAmount(QStringView text, const QString& language);
-// The same with the formats of a language already made (one per table, not one per cell).
-QString financialAmount(QStringView text, const AppFormats& formats);
+// The same with the formats of a language already made (one per table, not one per cell),
+// for a text of at most `wholeDigits` whole digits (money::maxTotalDigits for a Subtotal).
+QString financialAmount(QStringView text, const AppFormats& formats, int wholeDigits = money::maxWholeDigits);
 
 // Statement rows with `Subtotal` added: the running total of Valor_Debito minus
 // Valor_Credito over every row. Throws MoneyFormatError; the rows given are not changed.

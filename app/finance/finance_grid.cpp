@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <array>
+#include <utility>
 
 using namespace FinanceGridRules;
 
@@ -205,11 +206,28 @@ protected:
         }
         QTableView::keyPressEvent(e);
     }
+    // A click presses the button it went down and came up on: what the pointer was over
+    // when it went down is what the user chose, whatever moved meanwhile.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        const QModelIndex at = indexAt(e->position().toPoint());
+        m_pressed = e->button() == Qt::LeftButton && at.isValid()
+                            && buttonRect(visualRect(at)).contains(e->position().toPoint())
+                        ? QPersistentModelIndex(at)
+                        : QPersistentModelIndex();
+        // The pressed row becomes the current one where it stands, even half in sight.
+        const bool autoScrolled = hasAutoScroll();
+        setAutoScroll(false);
+        QTableView::mousePressEvent(e);
+        setAutoScroll(autoScrolled);
+    }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         const QModelIndex at = indexAt(e->position().toPoint());
+        const QPersistentModelIndex pressed = std::exchange(m_pressed, QPersistentModelIndex());
         QTableView::mouseReleaseEvent(e);
-        if (e->button() == Qt::LeftButton && at.isValid() && buttonRect(visualRect(at)).contains(e->position().toPoint()))
+        if (e->button() == Qt::LeftButton && pressed.isValid() && at == pressed
+            && buttonRect(visualRect(at)).contains(e->position().toPoint()))
             m_grid->pressCopy(at.row());
     }
     void mouseMoveEvent(QMouseEvent* e) override
@@ -276,11 +294,21 @@ protected:
             icon.paint(&p, button.adjusted(8, 8, -8, -8), Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
         }
     }
+    // Taking the focus never moves the rows: a click acts on the row under the pointer,
+    // and a Tab into the column starts at the first row in sight (Qt's own choice would
+    // be the first row of all, wherever the rows stand).
     void focusInEvent(QFocusEvent* e) override
     {
+        const bool autoScrolled = hasAutoScroll();
+        setAutoScroll(false); // QAbstractItemView scrolls to a current row it is given
+        if (!currentIndex().isValid() && model() && model()->rowCount() > 0 && e->reason() != Qt::MouseFocusReason) {
+            int first = rowAt(0);
+            if (first >= 0 && rowViewportPosition(first) < 0 && first + 1 < model()->rowCount())
+                ++first; // the first row wholly in sight
+            setCurrentIndex(model()->index(std::max(first, 0), 0));
+        }
         QTableView::focusInEvent(e);
-        if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
-            setCurrentIndex(model()->index(0, 0));
+        setAutoScroll(autoScrolled);
     }
 
 private:
@@ -294,6 +322,7 @@ private:
     FinanceGrid* m_grid;
     const int* m_angle;
     QModelIndex m_hover;
+    QPersistentModelIndex m_pressed;
 };
 
 namespace FinanceGridRules {
@@ -324,11 +353,17 @@ QString display(const Row& row, FinanceColumn key, const QString& rowKey, const 
 {
     const QString value = row.value(rowKey);
     if (numeric(key)) {
+        // The running balance is the client's own total, which may have more digits than
+        // any one amount.
+        const bool total = key == FinanceColumn::running || key == FinanceColumn::balance;
         try {
-            return financialAmount(value, formats);
+            return financialAmount(value, formats, total ? money::maxTotalDigits : money::maxWholeDigits);
         } catch (const FormatError&) {
-            // Only amounts that were not summed reach this: show what the back office sent.
-            return value.trimmed();
+            // Only amounts that were not summed reach this: show what the back office sent,
+            // the start of it when it is longer than any amount.
+            const QString sent = value.trimmed();
+            constexpr qsizetype shown = 32;
+            return sent.size() <= shown ? sent : sent.left(shown - 1) + QChar(0x2026);
         }
     }
     if (key == FinanceColumn::due || key == FinanceColumn::date) {
@@ -382,7 +417,20 @@ void FinanceGridModel::setRows(std::shared_ptr<const Rows> rows, bool debt, cons
     m_debt = debt;
     m_texts = texts;
     m_formats = std::make_shared<const AppFormats>(texts.language());
+    m_cells.clear();
+    m_cells.resize(static_cast<size_t>(m_rows->size()) * columns(m_debt).size());
     endResetModel();
+}
+
+const QString& FinanceGridModel::cell(int row, int column) const
+{
+    std::optional<QString>& made = m_cells[static_cast<size_t>(row) * columns(m_debt).size() + static_cast<size_t>(column)];
+    if (!made) {
+        const FinanceColumnSpec& spec = specOf(m_debt, column);
+        made = display(m_rows->at(row), spec.key, QLatin1String(spec.rowKey), *m_formats);
+        ++m_cellsMade;
+    }
+    return *made;
 }
 
 int FinanceGridModel::rowCount(const QModelIndex& parent) const
@@ -404,7 +452,7 @@ QVariant FinanceGridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return display(row, spec.key, QLatin1String(spec.rowKey), *m_formats);
+        return cell(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return int((numeric(spec.key) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::FontRole: {

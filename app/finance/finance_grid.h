@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QScrollBar;
 class QTableView;
@@ -50,7 +51,8 @@ constexpr int maxShrink = 50;
 } // namespace FinanceGridRules
 
 // The rows of a finance grid, one column per FinanceColumnSpec. Cell texts are made when
-// a cell is shown, so a long statement costs nothing until it is scrolled to.
+// a cell is first shown, so a long statement costs nothing until it is scrolled to, and
+// kept until the next rows come, so that a repaint costs no formatting.
 class FinanceGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -65,12 +67,19 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // How many cell texts were made since the model was created (each at most once per
+    // set of rows).
+    qint64 cellsMade() const { return m_cellsMade; }
 
 private:
+    const QString& cell(int row, int column) const;
+
     std::shared_ptr<const Rows> m_rows;
     bool m_debt = false;
     FinanceTexts m_texts;
     std::shared_ptr<const AppFormats> m_formats;
+    mutable std::vector<std::optional<QString>> m_cells; // by row, then column
+    mutable qint64 m_cellsMade = 0;
 };
 
 // The action column beside the grid: a copy button on every printable row.

@@ -44,10 +44,19 @@ QCoro::Task<Rows> FinanceService::read(QString address, bool debt, QString end, 
     parameters.append(QStringLiteral("Morada"), address);
     const ReplyDocument doc =
         co_await call(debt ? QStringLiteral("Debt") : QStringLiteral("Statement"), std::move(parameters));
+    // A long account is read and summed beside the interface, as its reply was parsed.
+    Rows out;
+    std::function<void()> read = [&out, &doc, &language, debt] { out = accountRows(doc, debt, language); };
+    co_await soap::readAside(doc, std::move(read));
+    co_return out;
+}
+
+Rows FinanceService::accountRows(const ReplyDocument& doc, bool debt, const QString& language)
+{
     const Rows rows = CustomerSoap::rows(doc, QStringLiteral("Empresa"));
     if (debt)
-        co_return debtRunningRows(debtBalanceRows(rows, language));
-    co_return currentAccountRows(rows);
+        return debtRunningRows(debtBalanceRows(rows, language));
+    return currentAccountRows(rows);
 }
 
 QCoro::Task<Rows> FinanceService::addresses()
@@ -56,7 +65,7 @@ QCoro::Task<Rows> FinanceService::addresses()
     Params parameters;
     parameters.append(kLanguage, languageCode());
     const ReplyDocument doc = co_await call(QStringLiteral("Addresses"), std::move(parameters));
-    co_return CustomerSoap::rows(doc, QStringLiteral("Codigo_Morada"));
+    co_return co_await soap::rowsAside(doc, QStringLiteral("Codigo_Morada"));
 }
 
 QCoro::Task<QUrl> FinanceService::printDocument(Row row)
@@ -69,8 +78,8 @@ QCoro::Task<QUrl> FinanceService::printDocument(Row row)
     parameters.append(kDocument, row.value(kDocument));
     const ReplyDocument doc = co_await call(QStringLiteral("Print"), std::move(parameters));
     OrderedMap values;
-    for (const char* key : {"Servidor", "Relatorio", "Empresa", "Documento", "Tipo_Documento", "Pais", "Sessao"})
-        values.append(QLatin1String(key), CustomerSoap::value(doc, QLatin1String(key)));
+    std::function<void()> read = [&values, &doc] { values = printValues(doc); };
+    co_await soap::readAside(doc, std::move(read));
     values.append(QStringLiteral("Codigo_Lingua"), financeLocale(language));
     co_return documentPrintUri(values);
 }

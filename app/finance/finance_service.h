@@ -33,6 +33,10 @@ public:
     // Sends "Finance." + operation as a partner operation; the reply unchanged.
     QCoro::Task<ReplyDocument> call(QString operation, Params parameters);
 
+    // The rows of a Statement (debt false) or Debt reply with their running balances, the
+    // Debt's balance rows labelled in `language`. MoneyFormatError as read.
+    static Rows accountRows(const ReplyDocument& doc, bool debt, const QString& language);
+
 private:
     void requireAllowed() const;
     Session m_session;

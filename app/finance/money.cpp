@@ -43,7 +43,7 @@ Money bigWhole(QStringView text, bool comma)
 
 } // namespace
 
-Parsed parse(QStringView text)
+Parsed parse(QStringView text, int wholeDigits)
 {
     // White space goes wherever it stands; with a comma in the text the points are
     // thousands separators and the comma is the decimal mark; without one the point is.
@@ -54,6 +54,7 @@ Parsed parse(QStringView text)
     bool negative = false;
     bool overflow = false;
     quint64 whole = 0;
+    int digits = 0; // of the whole part, from its first that is not a leading zero
     quint32 fraction = 0;
     int fractionDigits = 0;
     for (const QChar ch : text) {
@@ -62,6 +63,8 @@ Parsed parse(QStringView text)
             const unsigned digit = c - u'0';
             if (state == State::start || state == State::whole) {
                 state = State::whole;
+                if ((digits > 0 || digit != 0) && ++digits > wholeDigits)
+                    refuse(text);
                 if (!overflow && (__builtin_mul_overflow(whole, 10u, &whole) ||
                                   __builtin_add_overflow(whole, digit, &whole)))
                     overflow = true;

@@ -24,7 +24,8 @@ private:
 };
 
 // The money value of an amount text of the service ("1.234,56", "1 234,5", "125.0000",
-// "-0,05", "+7"; empty or absent is zero). Throws MoneyFormatError.
+// "-0,05", "+7"; empty or absent is zero). Throws MoneyFormatError, also for an amount
+// whose whole part has more than money::maxWholeDigits digits (leading zeros aside).
 Money financialMoney(QStringView text);
 Money financialMoney(const QString& text);
 Money financialMoney(const std::optional<QString>& text);
@@ -44,9 +45,17 @@ struct Parsed {
     Money value() const { return big ? *big : Money(small); }
 };
 
+// The most digits (leading zeros aside) of an amount's whole part: a quintillion less
+// one unit is more than any currency's amounts reach. An amount of more digits is
+// refused, so that a hostile reply cannot make summing or showing one cost seconds.
+inline constexpr int maxWholeDigits = 18;
+// The most of a running total's whole digits: amounts of maxWholeDigits, summed over
+// more rows than a list can hold (2^31), stay below it.
+inline constexpr int maxTotalDigits = 28;
+
 // Parses as financialMoney does, keeping values that fit in 64 bits out of cpp_int.
-// Throws MoneyFormatError.
-Parsed parse(QStringView text);
+// Throws MoneyFormatError, also for more than `wholeDigits` whole digits.
+Parsed parse(QStringView text, int wholeDigits = maxWholeDigits);
 
 // A running total: a 64-bit part that takes every amount while it does not overflow,
 // and a cpp_int part that takes the 64-bit part when it would, and amounts too large for

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QUrlQuery>
 #include <QElapsedTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -545,6 +547,105 @@ private slots:
         QCOMPARE(grid.actions()->verticalScrollBar()->value(), table->verticalScrollBar()->value());
         QCOMPARE(grid.actions()->rowAt(grid.actions()->viewport()->height() - 1),
                  table->rowAt(table->viewport()->height() - 1));
+    }
+
+    // A click on a copy button opens the document of the row clicked, also after the rows
+    // were scrolled with the wheel while the action column had no keyboard focus: taking
+    // the focus scrolls nothing. A Tab into the column starts at the first row in sight.
+    // Both sections use the same column.
+    void clickAfterAWheelScrollOpensTheRowClicked_data()
+    {
+        QTest::addColumn<bool>("debt");
+        QTest::newRow("statement") << false;
+        QTest::newRow("outstanding documents") << true;
+    }
+    void clickAfterAWheelScrollOpensTheRowClicked()
+    {
+        QFETCH(bool, debt);
+        Rows rows;
+        for (int i = 0; i < 60; ++i)
+            rows << Row{{"Empresa", "NV"}, {"Documento", QString::number(1000 + i)}, {"Descricao", "Fatura"},
+                        {"Valor_Debito", "1,00"}, {"Valor_Divida", "1,00"}, {"Subtotal", "1.0000"}};
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* elsewhere = new QLineEdit(&window);
+        auto* grid = new FinanceGrid(&window);
+        layout->addWidget(elsewhere);
+        layout->addWidget(grid, 1);
+        QStringList opened;
+        grid->setOpener([&opened](const Row& row) { opened << row.value("Documento"); });
+        grid->setRows(rows, debt, FinanceTexts(QStringLiteral("PT")));
+        window.resize(900, 600);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        elsewhere->setFocus();
+
+        QWidget* viewport = grid->table()->viewport();
+        const QPointF over = viewport->rect().center();
+        QWheelEvent wheel(over, viewport->mapToGlobal(over), QPoint(), QPoint(0, -120 * 4), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        const int scrolled = grid->scrollBar()->value();
+        QVERIFY(scrolled > 0);
+        QTableView* actions = grid->actions();
+        QCOMPARE(actions->verticalScrollBar()->value(), scrolled);
+        QVERIFY(!actions->hasFocus());
+
+        const int row = actions->indexAt(actions->viewport()->rect().center()).row();
+        QVERIFY(row > 3);
+        const QPoint button = actions->visualRect(actions->model()->index(row, 0)).center();
+        QTest::mouseClick(actions->viewport(), Qt::LeftButton, {}, button);
+        QVERIFY(actions->hasFocus());
+        QCOMPARE(opened, QStringList{QString::number(1000 + row)});
+        QCOMPARE(grid->scrollBar()->value(), scrolled);
+
+        // A press on one row and a release on another press nothing.
+        const QPoint next = actions->visualRect(actions->model()->index(row + 1, 0)).center();
+        QTest::mousePress(actions->viewport(), Qt::LeftButton, {}, button);
+        QTest::mouseRelease(actions->viewport(), Qt::LeftButton, {}, next);
+        QCOMPARE(opened.size(), 1);
+
+        // By keyboard: the focus goes elsewhere and comes back with Tab to a fresh column.
+        grid->setRows(rows, debt, FinanceTexts(QStringLiteral("PT")));
+        QApplication::sendEvent(viewport, &wheel);
+        const int again = grid->scrollBar()->value();
+        QVERIFY(again > 0);
+        elsewhere->setFocus();
+        actions->setFocus(Qt::TabFocusReason);
+        QCOMPARE(grid->scrollBar()->value(), again);
+        const int current = actions->currentIndex().row();
+        QCOMPARE(current, actions->rowAt(0) + (actions->rowViewportPosition(actions->rowAt(0)) < 0 ? 1 : 0));
+        QTest::keyClick(actions, Qt::Key_Return);
+        QCOMPARE(opened.last(), QString::number(1000 + current));
+    }
+
+    // Each cell is formatted once per load: repainting formats nothing again. An amount
+    // of more digits than any currency has is shown cut, as the back office sent it.
+    void cellsAreFormattedOncePerLoad()
+    {
+        Rows rows;
+        for (int i = 0; i < 200; ++i)
+            rows << Row{{"Documento", QString::number(i + 1)}, {"Descricao", "Fatura"}, {"Valor_Total", "1.234,56"},
+                        {"Valor_Divida", "1,00"}, {"Subtotal", QString::number(i + 1) + ".0000"}};
+        rows[0].set(QStringLiteral("Valor_Total"), QString(200000, u'9'));
+        FinanceGrid grid;
+        grid.resize(1000, 600);
+        grid.setRows(rows, true, FinanceTexts(QStringLiteral("PT")));
+        grid.show();
+        grid.grab();
+        const qint64 made = grid.model()->cellsMade();
+        QVERIFY(made > 0 && made < 200 * 6);
+        grid.grab();
+        grid.table()->viewport()->repaint();
+        QCOMPARE(grid.model()->cellsMade(), made);
+        const QString cut = cell(&grid, 0, 3);
+        QCOMPARE(cut.size(), 32);
+        QVERIFY(cut.startsWith(QStringLiteral("9999")) && cut.endsWith(QChar(0x2026)));
+
+        grid.setRows(rows, true, FinanceTexts(QStringLiteral("FI")));
+        grid.grab();
+        QCOMPARE(grid.model()->cellsMade(), 2 * made);
     }
 
     void hundredThousandRowsOpenAtOnce()

@@ -19,6 +19,8 @@ from decimal import Decimal
 
 decimal.getcontext().prec = 4000
 AMOUNT = re.compile(r"[+-]?[0-9]+(\.[0-9]{1,4})?")
+# The most digits of an amount's whole part, leading zeros aside.
+MAX_WHOLE_DIGITS = 18
 
 
 def is_white(ch):
@@ -33,6 +35,8 @@ def parse(text):
     if "," in s:
         s = s.replace(".", "").replace(",", ".")
     if not AMOUNT.fullmatch(s):
+        return None
+    if len(s.lstrip("+-").split(".")[0].lstrip("0")) > MAX_WHOLE_DIGITS:
         return None
     value = Decimal(s)
     return value if value != 0 else Decimal(0)

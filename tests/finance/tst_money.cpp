@@ -147,8 +147,11 @@ private Q_SLOTS:
         row("largest 64-bit value", "922337203685477,5807", "9223372036854775807");
         row("just past 64 bits", "922337203685477,5808", "9223372036854775808");
         row("negative, 2^63", "-922337203685477,5808", "-9223372036854775808");
-        row("whole part past 64 bits", "123456789012345678901234567890", "1234567890123456789012345678900000");
-        row("long with leading zeros", "0000000000000000000000123456789012345678901,2", "1234567890123456789012000");
+        row("18 whole digits, past 64 bits", "123456789012345678", "1234567890123456780000");
+        row("18 whole digits after leading zeros", "0000000000000000000000123456789012345678,2", "1234567890123456782000");
+        row("19 whole digits", "1234567890123456789", refused);
+        row("19 whole digits, grouped", "-1.234.567.890.123.456.789,00", refused);
+        row("200,000 digits", QString(200000, u'9'), refused);
         row("five decimals", "12.34567", refused);
         row("five decimals, comma", "0,00005", refused);
         row("points without a comma", "1.234.567", refused);
@@ -210,7 +213,7 @@ private Q_SLOTS:
         QTest::newRow("carry into the thousands") << "999,995" << "1,000.00";
         QTest::newRow("three digits, no group") << "-123" << "-123.00";
         QTest::newRow("six digits") << "100000" << "100,000.00";
-        QTest::newRow("past 64 bits") << "123456789012345678901234,5" << "123,456,789,012,345,678,901,234.50";
+        QTest::newRow("past 64 bits") << "123456789012345678,5" << "123,456,789,012,345,678.50";
         QTest::newRow("2^63 ten-thousandths") << "-922337203685477,5808" << "-922,337,203,685,477.58";
     }
     void display()
@@ -223,6 +226,31 @@ private Q_SLOTS:
     void malformedDisplayFails()
     {
         QVERIFY_THROWS_EXCEPTION(MoneyFormatError, financialAmount(u"1,234.56", QStringLiteral("PT")));
+        QVERIFY_THROWS_EXCEPTION(MoneyFormatError, financialAmount(QString(200000, u'7'), QStringLiteral("PT")));
+    }
+
+    // A running total may have more whole digits than any one amount: it is shown whole.
+    void longRunningTotalsAreShown()
+    {
+        const QString total = QStringLiteral("1234567890123456789012345678.0050");
+        QCOMPARE(financialAmount(total, AppFormats(QStringLiteral("GB")), money::maxTotalDigits),
+                 QStringLiteral("1,234,567,890,123,456,789,012,345,678.01"));
+        QVERIFY_THROWS_EXCEPTION(MoneyFormatError, financialAmount(total, AppFormats(QStringLiteral("GB"))));
+        // Amounts of the most digits, summed, stay within what a total may have.
+        const QString most = QString(money::maxWholeDigits, u'9') + QStringLiteral(",9999");
+        const Rows rows(1000, statementRow(most, ""));
+        const QString last = subtotals(currentAccountRows(rows)).last();
+        QVERIFY(!financialAmount(last, AppFormats(QStringLiteral("GB")), money::maxTotalDigits).isEmpty());
+    }
+
+    // An amount of more digits than any currency needs fails the read at once, however
+    // long it is: a summed column refuses the whole list.
+    void hugeAmountsAreRefused()
+    {
+        const Rows rows{statementRow("100", ""), statementRow(QString(200000, u'9'), ""), statementRow("5", "")};
+        QVERIFY_THROWS_EXCEPTION(MoneyFormatError, currentAccountRows(rows));
+        const Rows debt{Row{{"Documento", "5"}, {"Valor_Divida", "1" + QString(200000, u'0')}}};
+        QVERIFY_THROWS_EXCEPTION(MoneyFormatError, debtRunningRows(debt));
     }
 
     // The CLDR number symbols of the 17 locales, written out from the CLDR tables.
@@ -293,8 +321,8 @@ private Q_SLOTS:
         for (int i = 0; i < 3000; ++i) {
             // In every other run of 500 rows huge amounts take the total far past 2^63 ten-thousandths.
             const bool huge = (i / 500) % 2 == 1 && maker.pick(4) == 0;
-            const QString debit = maker.pick(2) ? (huge ? maker.digits(20) + QStringLiteral(",5") : maker.valid(9)) : QString();
-            const QString credit = maker.pick(2) ? (huge ? maker.digits(19) : maker.valid(9)) : QString();
+            const QString debit = maker.pick(2) ? (huge ? maker.digits(18) + QStringLiteral(",5") : maker.valid(9)) : QString();
+            const QString credit = maker.pick(2) ? (huge ? maker.digits(17) : maker.valid(9)) : QString();
             rows.append(statementRow(debit, credit));
             rowTexts.append(QJsonArray{debit, credit});
         }
