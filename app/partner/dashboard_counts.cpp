@@ -38,7 +38,7 @@ PartnerRequestCounts::PartnerRequestCounts(const Rows& rows)
         if (number.isEmpty() || seen.contains(number))
             continue;
         seen.insert(number);
-        if (flag(row.get(QStringLiteral("Anulado"))) || flag(row.get(QStringLiteral("Cancelado"))) || isDraft(row))
+        if (isCancelledRequest(row) || isDraft(row))
             continue;
         bool ok = false;
         const qlonglong agenda = row.value(QStringLiteral("Agenda")).toLongLong(&ok);

@@ -30,6 +30,11 @@ bool isDraft(const Row& row)
     return soap::wholeNumber(row.value(QStringLiteral("Agenda"))) == 0;
 }
 
+bool isCancelledRequest(const Row& row)
+{
+    return flag(row.get(QStringLiteral("Anulado"))) || flag(row.get(QStringLiteral("Cancelado")));
+}
+
 QUrl attachmentUri(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);

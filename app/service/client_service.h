@@ -12,5 +12,8 @@ QString isoDate(const QDate& date);
 bool flag(const std::optional<QString>& text);
 // Whether a request row is still a draft.
 bool isDraft(const Row& row);
+// Whether a request was cancelled or voided (Anulado or Cancelado set): it has left the
+// lists and the counts, whatever its other flags say.
+bool isCancelledRequest(const Row& row);
 // Validates a freight attachment address; FormatError "Invalid freight attachment".
 QUrl attachmentUri(const QString& text);

@@ -527,6 +527,8 @@ QList<RequestAction> requestActions(const Row& row, bool drafts)
 
 bool listedAs(const Row& row, bool drafts)
 {
+    if (isCancelledRequest(row))
+        return false; // a cancelled or voided request has left both lists
     if (drafts)
         return isDraft(row);
     return isSet(row, "Marcado") || isSet(row, "Validado") || agendaOf(row) >= 1 || isSet(row, "Rejeitado");

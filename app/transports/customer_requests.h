@@ -28,7 +28,8 @@ enum class RequestAction { Continue, Cancel, View };
 QList<RequestAction> requestActions(const Row& row, bool drafts);
 
 // Whether a row is listed: drafts mode keeps the drafts; sent mode keeps what left the
-// draft state (Marcado, Validado, Rejeitado set, or an Agenda of 1 or more).
+// draft state (Marcado, Validado, Rejeitado set, or an Agenda of 1 or more). A request
+// that was cancelled or voided (Anulado or Cancelado set) is in neither.
 bool listedAs(const Row& row, bool drafts);
 
 // The listed requests of a CustomerRequestsPage, one row per request. Both layouts show

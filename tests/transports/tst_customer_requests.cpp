@@ -57,7 +57,12 @@ const QList<Fields>& sample()
          {"Tipo_Carga_Descricao", "Timber"}, {"Agenda", "451230"}},
         {{"Pedido", "506"}, {"Nome_Origem", "Leiria"}, {"Nome_Destino", "Bilbao"}, {"Agenda", "-3"}},
         {{"Pedido", "507"}, {"Nome_Origem", "Viseu"}, {"Nome_Destino", "Porto"}, {"Tipo_Carga", "Bulk"},
-         {"Marcado", "false"}},
+         {"Marcado", "false"}, {"Anulado", "0"}, {"Cancelado", "false"}},
+        // Cancelled or voided: in neither list, whatever else they carry.
+        {{"Pedido", "508"}, {"Nome_Origem", "Tomar"}, {"Nome_Destino", "Sines"}, {"Marcado", "1"}, {"Cancelado", "1"}},
+        {{"Pedido", "509"}, {"Nome_Origem", "Tomar"}, {"Nome_Destino", "Sines"}, {"Anulado", " TRUE "}},
+        {{"Pedido", "510"}, {"Nome_Origem", "Tomar"}, {"Nome_Destino", "Sines"}, {"Validado", "1"},
+         {"Agenda", "77"}, {"Anulado", "1"}},
     };
     return rows;
 }
@@ -168,7 +173,8 @@ private slots:
     }
 
     // Each request is listed in the mode of its state, with the state's label; the first
-    // state that applies wins (rejected over registered, registered over requested).
+    // state that applies wins (rejected over registered, registered over requested). A
+    // cancelled or voided request is listed in neither mode.
     void statesAndLabels_data()
     {
         QTest::addColumn<bool>("drafts");
