@@ -73,7 +73,7 @@ std::unique_ptr<TransportHistoryPage> pageWith(const Rows& rows, int width)
 {
     const Session session{{"Sessao", "s"}, {"Lingua", "PT"}};
     auto page = std::make_unique<TransportHistoryPage>(
-        session, [rows](QString, QString) { return ready(rows); }, [](const Row&) {}, TransportHistoryOptions{});
+        session, [rows](Session, QString, QString) { return ready(rows); }, [](const Row&) {}, TransportHistoryOptions{});
     page->resize(width, 900);
     page->show();
     QApplication::processEvents();

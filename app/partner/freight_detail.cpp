@@ -36,6 +36,8 @@ void openHistoryFreight(PageStack* stack, const Session& session, QDate start, Q
         return;
     const QString agenda = row.value(QStringLiteral("Agenda"));
     stack->push(new TransportDetailPage(
-        session, agenda, [session, start, end, role, agenda] { return loadHistoryFreight(session, start, end, role, agenda); },
-        QStringLiteral("Documento_Entidade"), [session, agenda, role] { return historyFreightInvoice(session, agenda, role); }));
+        session, agenda,
+        [start, end, role, agenda](Session current) { return loadHistoryFreight(current, start, end, role, agenda); },
+        QStringLiteral("Documento_Entidade"),
+        [agenda, role](Session current) { return historyFreightInvoice(current, agenda, role); }));
 }

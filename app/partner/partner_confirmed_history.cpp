@@ -41,13 +41,12 @@ PartnerConfirmedHistoryPage::PartnerConfirmedHistoryPage(Session session, QWidge
     topLayout->addWidget(m_roleChoice, 1);
     layout->addWidget(top);
 
-    // The loader asks for the perspective current when it runs; a freight opens its
-    // detail for the perspective current when it is opened.
+    // The loader asks for the session and the perspective current when it runs; a freight
+    // opens its detail for the perspective current when it is opened.
     QPointer<PartnerConfirmedHistoryPage> self(this);
-    const Session s = m_session;
-    TransportLoader loader = [self, s](QString start, QString end) {
+    TransportLoader loader = [self](Session session, QString start, QString end) {
         const QString role = self ? self->perspective() : QStringLiteral("F");
-        return loadHistoryRows(s, start, end, role);
+        return loadHistoryRows(std::move(session), start, end, role);
     };
     TransportOpener opener = [self](const Row& row) {
         if (!self)

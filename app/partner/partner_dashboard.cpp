@@ -362,15 +362,19 @@ void PartnerDashboard::openHistory(const QString& role)
     options.end = end;
     options.role = role;
     options.initialStatus = QString();
-    // Opening a freight: its detail for the dashboard's period and this perspective.
+    // Opening a freight: its detail for the dashboard's period and this perspective, in
+    // the session the list has then.
     QPointer<PageStack> stackGuard(stack);
-    TransportOpener opener = [stackGuard, session, start, end, role](const Row& row) {
-        if (stackGuard)
-            openHistoryFreight(stackGuard, session, start, end, role, row);
+    auto list = std::make_shared<QPointer<TransportHistoryPage>>();
+    TransportOpener opener = [stackGuard, list, start, end, role](const Row& row) {
+        if (stackGuard && *list)
+            openHistoryFreight(stackGuard, (*list)->session(), start, end, role, row);
     };
     auto* history = new TransportHistoryPage(
-        session, [session, role](QString first, QString last) { return loadHistoryRows(session, first, last, role); },
+        session,
+        [role](Session current, QString first, QString last) { return loadHistoryRows(current, first, last, role); },
         std::move(opener), options);
+    *list = history;
     history->setObjectName(QStringLiteral("dashboard-history-") + role);
     const PartnerDashboardTexts texts(language());
     stack->push(new RoleHistoryPage(texts[role == QLatin1String("F") ? PartnerDashboardText::supplier

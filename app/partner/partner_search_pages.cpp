@@ -191,11 +191,10 @@ PartnerList::PartnerList(Session session, QString mode, DetailOpener openDetail,
         options.start = start;
         options.end = end;
     }
-    // The loader reads the session it was made with; a language change hands the page
-    // a new session, and the page reloads through a loader that reads the newest one.
+    // The page hands its loader the session it has when a load starts.
     const QString view = m_mode;
-    auto loader = [this, view](QString start, QString end) {
-        return loadPartnerFreight(m_session, std::move(start), std::move(end), view);
+    auto loader = [view](Session session, QString start, QString end) {
+        return loadPartnerFreight(std::move(session), std::move(start), std::move(end), view);
     };
     auto opener = [this](const Row& row) { open(row); };
     m_page = new TransportHistoryPage(m_session, loader, opener, options, this);
@@ -215,7 +214,7 @@ void PartnerList::open(const Row& row)
     // row never holds Documento_Cliente and there is no invoice opener, no invoice shows.
     if (PageStack* stack = PageStack::of(this))
         stack->push(new TransportDetailPage(m_session, prepared.value(QStringLiteral("Agenda")),
-                                            [prepared] { return preparedDetail(prepared); },
+                                            [prepared](Session) { return preparedDetail(prepared); },
                                             QStringLiteral("Documento_Cliente")));
 }
 

@@ -272,8 +272,9 @@ QCoro::Task<void> TransportDetailPage::load()
     m_state.phase = Phase::Loading;
     refresh();
     const Loader loader = m_loader; // lives in this frame while the loader runs
+    const Session session = m_session;
     try {
-        TransportDetail detail = co_await loader();
+        TransportDetail detail = co_await loader(session);
         if (!run.live())
             co_return;
         m_state.loaded = std::move(detail);
@@ -420,9 +421,10 @@ QCoro::Task<void> TransportDetailPage::invoice()
     if (!run)
         co_return;
     const InvoiceOpener opener = m_invoiceOpener; // lives in this frame while it runs
+    const Session session = m_session;
     bool opened = false;
     try {
-        const QUrl address = co_await opener();
+        const QUrl address = co_await opener(session);
         if (!run->live())
             co_return;
         opened = Platform::urlOpener().open(address);

@@ -34,8 +34,9 @@ struct TransportDetail {
 class TransportDetailPage : public QWidget {
     Q_OBJECT
 public:
-    using Loader = std::function<QCoro::Task<TransportDetail>()>;
-    using InvoiceOpener = std::function<QCoro::Task<QUrl>()>;
+    // Both are given the page's session as it is when they run.
+    using Loader = std::function<QCoro::Task<TransportDetail>(Session session)>;
+    using InvoiceOpener = std::function<QCoro::Task<QUrl>(Session session)>;
 
     // From this width (logical pixels) on, the two place cards stand side by side.
     static constexpr int sideBySideWidth = 650;

@@ -548,12 +548,13 @@ QCoro::Task<void> TransportHistoryPage::load()
     m_state.phase = Phase::loading;
     refresh();
     const TransportLoader loader = m_loader;
+    const Session session = m_session;
     const QString start = dateText(m_state.start);
     const QString end = dateText(m_state.end);
     Rows rows;
     bool failed = false;
     try {
-        QCoro::Task<Rows> task = loader(start, end);
+        QCoro::Task<Rows> task = loader(session, start, end);
         rows = co_await std::move(task);
     } catch (...) {
         failed = true;

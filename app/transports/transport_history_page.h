@@ -25,11 +25,12 @@ class BusyIndicator;
 class TextField;
 class TransportHistoryModel;
 
-// Fetches the transports of a period: start and end as "yyyy-MM-dd" texts. A host writes
-// it as a plain lambda that calls a named coroutine with copied arguments (never a
-// coroutine lambda with captures):
-//   [session](QString start, QString end) { return loadAgenda(session, start, end); }
-using TransportLoader = std::function<QCoro::Task<Rows>(QString start, QString end)>;
+// Fetches the transports of a period: start and end as "yyyy-MM-dd" texts, for the
+// page's session as it is when the load starts (a language change hands the page a new
+// one). A host writes it as a plain lambda that calls a named coroutine with copied
+// arguments (never a coroutine lambda with captures):
+//   [](Session session, QString start, QString end) { return loadAgenda(session, start, end); }
+using TransportLoader = std::function<QCoro::Task<Rows>(Session session, QString start, QString end)>;
 // Opens one transport (the host's detail page); the history page does not wait for it.
 using TransportOpener = std::function<void(const Row& row)>;
 
@@ -55,6 +56,7 @@ public:
 
     // A session whose Lingua differs reloads the rows and the texts in that language.
     void setSession(const Session& session) override;
+    const Session& session() const { return m_session; }
     // A different role reloads.
     void setRole(const QString& role);
 

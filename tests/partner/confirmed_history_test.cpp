@@ -113,6 +113,27 @@ private slots:
         QCOMPARE(fx->http->requestCount(), 2);
     }
 
+    // A language change reloads the list in the new language, and every later load and
+    // detail goes in it too.
+    void languageChangeReloadsInTheNewLanguage()
+    {
+        fx->http->answers = {FakeHttpClient::ok(historyReply({"31"})), FakeHttpClient::ok(historyReply({"31"})),
+                             FakeHttpClient::ok(historyReply({"77"}))};
+        Shown s;
+        QTRY_COMPARE(s.listed(), QStringList{"31"});
+        QVERIFY(fx->http->requests.at(0).text().contains("<Language>PT</Language>"));
+        s.frame->setSession(ptSession.with("Lingua", "FI"));
+        QTRY_COMPARE(fx->http->requestCount(), 2);
+        QVERIFY(fx->http->requests.at(1).text().contains("<Language>FI</Language>"));
+        QCOMPARE(s.choice()->currentText(), s.choice()->itemText(1));
+        QVERIFY(s.choice()->currentText() != QStringLiteral("Como fornecedor"));
+        QTRY_COMPARE(s.listed(), QStringList{"31"});
+        s.pick(s.choice()->itemText(0));
+        QTRY_COMPARE(s.listed(), QStringList{"77"});
+        QVERIFY(fx->http->requests.at(2).text().contains("<Language>FI</Language>"));
+        QVERIFY(fx->http->requests.at(2).text().contains("<Tipo_Entidade>C</Tipo_Entidade>"));
+    }
+
     void detailForThePerspectiveOfTheMoment()
     {
         fx->http->answers = {FakeHttpClient::ok(historyReply({"31"})), FakeHttpClient::ok(historyReply({"77"}))};

@@ -71,11 +71,13 @@ struct Script {
     QUrl invoice = QUrl(QStringLiteral("https://print.example/print?d=700123"));
     int loads = 0;
     int invoices = 0;
+    QStringList languages; // the Lingua of the session each load and opening was given
 };
 
-QCoro::Task<TransportDetail> scriptedLoad(std::shared_ptr<Script> s)
+QCoro::Task<TransportDetail> scriptedLoad(std::shared_ptr<Script> s, Session session)
 {
     ++s->loads;
+    s->languages << session.value(QStringLiteral("Lingua"));
     if (s->hold)
         co_await s->gate.wait();
     else
@@ -86,9 +88,10 @@ QCoro::Task<TransportDetail> scriptedLoad(std::shared_ptr<Script> s)
     co_return copy;
 }
 
-QCoro::Task<QUrl> scriptedInvoice(std::shared_ptr<Script> s)
+QCoro::Task<QUrl> scriptedInvoice(std::shared_ptr<Script> s, Session session)
 {
     ++s->invoices;
+    s->languages << session.value(QStringLiteral("Lingua"));
     if (s->hold)
         co_await s->gate.wait();
     else
@@ -110,8 +113,8 @@ struct Shown {
         auto sc = script;
         TransportDetailPage::InvoiceOpener opener;
         if (withInvoice)
-            opener = [sc] { return scriptedInvoice(sc); };
-        page = new TransportDetailPage(s, QStringLiteral("4711"), [sc] { return scriptedLoad(sc); },
+            opener = [sc](Session current) { return scriptedInvoice(sc, current); };
+        page = new TransportDetailPage(s, QStringLiteral("4711"), [sc](Session current) { return scriptedLoad(sc, current); },
                                        QStringLiteral("Documento_Entidade"), opener);
         stack.push(page);
         stack.resize(size);
@@ -377,6 +380,8 @@ private slots:
         QVERIFY(fx->opener->opened.isEmpty());
     }
 
+    // A new language reloads; the loader and the invoice opener are given the session
+    // as it is when they run.
     void newLanguageReloads()
     {
         Shown s;
@@ -387,6 +392,9 @@ private slots:
         s.page->setSession(session("7", "GB"));
         QCOMPARE(s.script->loads, 2);
         QVERIFY(s.loaded());
+        s.page->openInvoice();
+        QTRY_COMPARE(s.script->invoices, 1);
+        QCOMPARE(s.script->languages, (QStringList{"PT", "GB", "GB"}));
         QCOMPARE(s.find<TitleBar>("transport-detail-title-bar")->title(), QStringLiteral("Transport #4711"));
         QCOMPARE(s.labels("transport-detail-summary").at(1), QStringLiteral("Status"));
     }

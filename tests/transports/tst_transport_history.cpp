@@ -60,9 +60,9 @@ struct Page {
 
     explicit Page(TransportHistoryOptions options, QSize size = {1000, 700}, Session session = ptSession)
     {
-        auto loader = [this, session](QString start, QString end) {
+        auto loader = [this](Session current, QString start, QString end) {
             periods << start + QStringLiteral("..") + end;
-            return fetchAgenda(session, start, end);
+            return fetchAgenda(current, start, end);
         };
         page = std::make_unique<TransportHistoryPage>(session, loader,
                                                       [this](const Row& row) { opened << row.value("Agenda"); },
@@ -433,7 +433,8 @@ private Q_SLOTS:
         QCOMPARE(p.listed().size(), 4);
     }
 
-    // A new language reloads and relabels; the same language does nothing.
+    // A new language reloads, in that language, and relabels; the same language does
+    // nothing.
     void languageReloads()
     {
         answer(march);
@@ -445,7 +446,7 @@ private Q_SLOTS:
         p.page->setSession(ptSession.with("Lingua", "GB"));
         settle();
         QCOMPARE(fx->http->requestCount(), 2);
-        QVERIFY(fx->http->requests.at(1).text().contains("<Language>"));
+        QVERIFY(fx->http->requests.at(1).text().contains("<Language>GB</Language>"));
         QCOMPARE(p.find<QPushButton>("history-clear")->text(), "Clear filters");
         QCOMPARE(p.model()->headerData(0, Qt::Horizontal).toString(), "Transport");
         QCOMPARE(p.model()->statusLabelAt(0), "In progress");
