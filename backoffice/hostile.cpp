@@ -97,6 +97,7 @@ void whole(QTcpSocket* socket, int status, const QByteArray& type, const QByteAr
 bool isHostileKind(const QString& kind)
 {
     static const QStringList kinds = {QStringLiteral("size"),   QStringLiteral("stream"),  QStringLiteral("nested"),
+                                      QStringLiteral("records"),
                                       QStringLiteral("laughs"), QStringLiteral("external"), QStringLiteral("nul"),
                                       QStringLiteral("badutf8"), QStringLiteral("utf16"),  QStringLiteral("truncate"),
                                       QStringLiteral("trickle")};
@@ -109,6 +110,21 @@ void answerHostile(const Fault& fault, const SoapAnswer& normal, QTcpSocket* soc
     const QString& kind = fault.kind;
     if (kind == QLatin1String("size") || kind == QLatin1String("stream")) {
         padded(normal, fault.arg.toLongLong() * megabyte, kind == QLatin1String("size"), socket);
+    } else if (kind == QLatin1String("records")) {
+        // What the result element holds, repeated: the records, and the rest with them.
+        const QByteArray text = normal.text.toUtf8();
+        const qsizetype bodyEnd = text.lastIndexOf("</soap:Body>");
+        const qsizetype bodyStart = text.indexOf("<soap:Body>");
+        const qsizetype from = bodyStart < 0 ? -1 : text.indexOf('>', bodyStart + 11) + 1;
+        const qsizetype to = bodyEnd < 0 ? -1 : text.lastIndexOf("</", bodyEnd - 1);
+        if (from <= 0 || to < from) {
+            whole(socket, normal.status, utf8Type, text);
+            return;
+        }
+        const QByteArray records = text.mid(from, to - from);
+        const qint64 wanted = fault.arg.toLongLong() * megabyte;
+        const qint64 times = std::max<qint64>(1, (wanted - (text.size() - records.size())) / std::max<qsizetype>(1, records.size()));
+        whole(socket, normal.status, utf8Type, text.left(from) + records.repeated(times) + text.mid(to));
     } else if (kind == QLatin1String("nested")) {
         const int depth = std::max(1, fault.arg.toInt());
         QByteArray deep;

@@ -12,6 +12,8 @@ namespace backoffice {
 // their bytes, their size and their pace are exactly what a test asks for:
 //   size:MB    the normal reply padded to MB megabytes, with its Content-Length
 //   stream:MB  the same without a length, ended by closing the connection
+//   records:MB the records of the normal reply repeated until the reply has MB megabytes,
+//              with its Content-Length (a long list, as a large account gives)
 //   nested:N   the normal reply with N nested elements beside the result
 //   laughs     a DTD that defines entities of entities (billion laughs), used in the reply
 //   external   a DTD with an external entity naming a local file, used in the reply

@@ -24,7 +24,7 @@ std::optional<std::pair<QString, Fault>> parseFault(const QString& text)
         return std::nullopt;
     bool ok = true;
     if (f.kind == QLatin1String("delay") || f.kind == QLatin1String("status") || f.kind == QLatin1String("size") ||
-        f.kind == QLatin1String("stream") || f.kind == QLatin1String("nested"))
+        f.kind == QLatin1String("stream") || f.kind == QLatin1String("nested") || f.kind == QLatin1String("records"))
         ok = f.arg.toInt(&ok) >= 0 && ok;
     if (!ok || (f.kind == QLatin1String("error") && f.arg.trimmed().isEmpty()))
         return std::nullopt;

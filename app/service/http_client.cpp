@@ -12,6 +12,8 @@
 #include <QSslConfiguration>
 #include <QThread>
 #include <QTimer>
+#include <cstring>
+#include <deque>
 #include <utility>
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
@@ -70,6 +72,61 @@ SharedNetwork& network()
     }
     return *g_network;
 }
+
+// A reply's body as it comes in: blocks of a fixed size, filled one after the other, so
+// that taking more never copies what came before nor holds more than one block beyond
+// it. A body whose length is announced goes into one block of that length.
+class BodyBlocks {
+public:
+    static constexpr qint64 blockBytes = NetworkHttpClient::readPieceBytes;
+
+    qint64 size() const { return m_size; }
+    // The body will be `length` bytes: its first block is made that large.
+    void expect(qint64 length)
+    {
+        if (m_blocks.empty() && length > 0)
+            m_firstBlock = length;
+    }
+    // Where the next at most `wanted` bytes go, and how many fit there.
+    std::pair<char*, qint64> room(qint64 wanted)
+    {
+        if (m_blocks.empty() || m_used == m_blocks.back().size()) {
+            m_blocks.emplace_back(m_blocks.empty() && m_firstBlock > 0 ? m_firstBlock : blockBytes, Qt::Uninitialized);
+            m_used = 0;
+        }
+        QByteArray& block = m_blocks.back();
+        return {block.data() + m_used, std::min<qint64>(wanted, block.size() - m_used)};
+    }
+    void wrote(qint64 n)
+    {
+        m_used += n;
+        m_size += n;
+    }
+    // The whole body in one array; the blocks go as they are copied.
+    QByteArray take()
+    {
+        if (m_blocks.empty())
+            return {};
+        m_blocks.back().resize(m_used);
+        if (m_blocks.size() == 1)
+            return std::exchange(m_blocks.front(), {});
+        QByteArray whole(m_size, Qt::Uninitialized);
+        char* to = whole.data();
+        for (QByteArray& block : m_blocks) {
+            std::memcpy(to, block.constData(), static_cast<size_t>(block.size()));
+            to += block.size();
+            block = QByteArray();
+        }
+        m_blocks.clear();
+        return whole;
+    }
+
+private:
+    std::deque<QByteArray> m_blocks;
+    qint64 m_used = 0; // of the last block
+    qint64 m_size = 0;
+    qint64 m_firstBlock = 0;
+};
 
 // Peer verification on, with the system's certificates plus the extra trusted ones the
 // configuration names. A cached connection keeps the TLS settings it was opened with,
@@ -151,29 +208,39 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     // never copies a whole large reply at once.
     bool tooLarge = false;
     // Qt keeps no more than a megabyte of the reply unread; the rest waits in the socket.
-    // (Qt does not hold to this when the network is quicker than the interface thread:
-    // tens of megabytes may wait, hence the bounded pieces below.)
+    // The limit reaches Qt's network thread only once the request has started there, a
+    // turn of the event loop after the post: it is given again then. (Until it arrives,
+    // Qt reads ahead without limit: tens of megabytes of a quick reply.)
     raw->setReadBufferSize(1024 * 1024);
-    // Read straight into one buffer, sized by the announced length when there is one.
-    QByteArray received;
+    QTimer::singleShot(0, raw, [raw] { raw->setReadBufferSize(1024 * 1024); });
+    // Read straight into blocks of the body: one of the announced length when there is
+    // one, else blocks of a fixed size, so that a body of unknown length never holds more
+    // than what came plus one block.
+    BodyBlocks received;
     // When more than a piece waits, the rest is taken on the event loop's next turn, so
     // that copying into fresh memory never holds the interface thread for long.
     QTimer nextPiece;
     nextPiece.setSingleShot(true);
     nextPiece.setInterval(0);
     const auto take = [raw, &received, &tooLarge, &nextPiece] {
-        const qint64 available = std::min<qint64>(raw->bytesAvailable(), NetworkHttpClient::readPieceBytes);
-        if (available <= 0 || tooLarge)
+        const qint64 waiting = raw->bytesAvailable();
+        qint64 wanted = std::min<qint64>(waiting, NetworkHttpClient::readPieceBytes);
+        if (wanted <= 0 || tooLarge)
             return;
-        if (received.size() + available > NetworkHttpClient::maxReplyBytes) {
+        // What came, read or still waiting, is held to the bound.
+        if (received.size() + waiting > NetworkHttpClient::maxReplyBytes) {
             tooLarge = true;
             raw->abort();
             return;
         }
-        const qsizetype had = received.size();
-        received.resize(had + available);
-        const qint64 n = raw->read(received.data() + had, available);
-        received.resize(had + std::max<qint64>(n, 0));
+        while (wanted > 0) {
+            const auto [to, fits] = received.room(wanted);
+            const qint64 n = raw->read(to, fits);
+            if (n <= 0)
+                break;
+            received.wrote(n);
+            wanted -= n;
+        }
         if (raw->bytesAvailable() > 0)
             nextPiece.start();
     };
@@ -195,8 +262,8 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
         if (length.isValid() && length.toLongLong() > NetworkHttpClient::maxReplyBytes && !tooLarge) {
             tooLarge = true;
             raw->abort();
-        } else if (length.isValid() && length.toLongLong() > received.capacity()) {
-            received.reserve(length.toLongLong());
+        } else if (length.isValid()) {
+            received.expect(length.toLongLong());
         }
     });
     QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [raw, &tooLarge](qint64 received, qint64) {
@@ -233,6 +300,6 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     out.status = status.toInt();
     for (const auto& pair : raw->rawHeaderPairs())
         out.headers.append(pair);
-    out.body = std::move(received);
+    out.body = received.take();
     co_return out;
 }

@@ -4,6 +4,7 @@
 #include "base/clock.h"
 #include "service/client_service.h"
 #include "base/errors.h"
+#include "base/program_config.h"
 #include "service/finance_service.h"
 
 #include <pugixml.hpp>
@@ -28,6 +29,14 @@ QString sessionLanguage(const Session& session)
 }
 } // namespace
 
+OrderedMap printValues(const ReplyDocument& doc)
+{
+    OrderedMap values;
+    for (const char* key : {"Servidor", "Relatorio", "Empresa", "Documento", "Tipo_Documento", "Pais", "Sessao"})
+        values.append(QLatin1String(key), CustomerSoap::value(doc, QLatin1String(key)));
+    return values;
+}
+
 PartnerBackend::PartnerBackend(Session session, std::shared_ptr<HttpClient> client)
     : m_session(std::move(session)), m_client(client ? std::move(client) : HttpClient::contextClient())
 {
@@ -46,13 +55,16 @@ QCoro::Task<ReplyDocument> PartnerBackend::call(QString operation, Params params
     std::shared_ptr<HttpClient> client = m_client;
     const HttpReply reply = co_await client->post(
         url, soap::envelopeHeaders(soap::soapAction(soap::Entry::SX)), text.toUtf8());
-    const ReplyDocument doc = co_await soap::parseReplyAside(reply, invalidReplyText());
-    co_return checkReply(reply, doc);
+    // The checks walk the whole document: with a large reply they run beside its parse.
+    std::function<void(const ReplyDocument&)> check = [&reply](const ReplyDocument& doc) { checkReply(reply, doc); };
+    co_return co_await soap::parseReplyAside(reply, invalidReplyText(), std::move(check));
 }
 
 ReplyDocument PartnerBackend::checkReply(const HttpReply& reply, ReplyDocument parsed)
 {
     const ReplyDocument doc = parsed ? std::move(parsed) : soap::parseReply(reply, invalidReplyText());
+    if (!soap::isEnvelope(doc, ProgramConfig::get().envelopeNamespace))
+        throw FormatError(invalidReplyText());
     const QString fault = CustomerSoap::value(doc, QStringLiteral("faultstring"));
     if (fault.contains(QLatin1String("Sessao_Parceiro_Invalida")))
         throw PartnerAccessDenied();
@@ -70,7 +82,10 @@ QCoro::Task<Session> PartnerBackend::login(QString loginName, QString password, 
     const Session general = co_await soapClient.login(loginName, password);
     PartnerBackend backend(general.with(QStringLiteral("Lingua"), languageCode));
     const ReplyDocument doc = co_await backend.call(QStringLiteral("Check"));
-    if (CustomerSoap::value(doc, QStringLiteral("Partner")) != QLatin1String("1"))
+    QString partner;
+    std::function<void()> read = [&partner, &doc] { partner = CustomerSoap::value(doc, QStringLiteral("Partner")); };
+    co_await soap::readAside(doc, std::move(read));
+    if (partner != QLatin1String("1"))
         throw FormatError(QStringLiteral("Partner access not confirmed"));
     Session result = general;
     result.set(QStringLiteral("Partner"), QStringLiteral("1"));
@@ -81,7 +96,7 @@ QCoro::Task<Session> PartnerBackend::login(QString loginName, QString password, 
 QCoro::Task<Rows> PartnerBackend::requests()
 {
     const ReplyDocument doc = co_await call(QStringLiteral("Requests"));
-    co_return CustomerSoap::rows(doc, QStringLiteral("Pedido"));
+    co_return co_await soap::rowsAside(doc, QStringLiteral("Pedido"));
 }
 
 QCoro::Task<Rows> PartnerBackend::history(QDate start, QDate end, QString entityType, std::optional<QString> id)
@@ -94,7 +109,7 @@ QCoro::Task<Rows> PartnerBackend::history(QDate start, QDate end, QString entity
     if (id)
         p.append(QStringLiteral("Agenda"), *id);
     const ReplyDocument doc = co_await call(QStringLiteral("History"), p);
-    co_return CustomerSoap::rows(doc, QStringLiteral("Agenda"));
+    co_return co_await soap::rowsAside(doc, QStringLiteral("Agenda"));
 }
 
 QCoro::Task<Rows> PartnerBackend::agenda(QDate start, QDate end, QString view)
@@ -104,7 +119,7 @@ QCoro::Task<Rows> PartnerBackend::agenda(QDate start, QDate end, QString view)
     p.append(QStringLiteral("Data_Fim"), isoDate(end));
     p.append(QStringLiteral("Vista"), view);
     const ReplyDocument doc = co_await call(QStringLiteral("Agenda"), p);
-    co_return CustomerSoap::rows(doc, QStringLiteral("Agenda"));
+    co_return co_await soap::rowsAside(doc, QStringLiteral("Agenda"));
 }
 
 QCoro::Task<Rows> PartnerBackend::combos(QString type, std::optional<QString> country, std::optional<QString> state)
@@ -116,7 +131,7 @@ QCoro::Task<Rows> PartnerBackend::combos(QString type, std::optional<QString> co
     if (state)
         p.append(QStringLiteral("Estado"), *state);
     const ReplyDocument doc = co_await call(QStringLiteral("Combos"), p);
-    co_return CustomerSoap::rows(doc, QStringLiteral("Codigo"));
+    co_return co_await soap::rowsAside(doc, QStringLiteral("Codigo"));
 }
 
 QCoro::Task<QUrl> PartnerBackend::invoice(QString freight, QString entityType)
@@ -127,8 +142,8 @@ QCoro::Task<QUrl> PartnerBackend::invoice(QString freight, QString entityType)
     p.append(QStringLiteral("Tipo_Entidade"), entityType);
     const ReplyDocument doc = co_await call(QStringLiteral("Invoice"), p);
     OrderedMap values;
-    for (const char* key : {"Servidor", "Relatorio", "Empresa", "Documento", "Tipo_Documento", "Pais", "Sessao"})
-        values.append(QLatin1String(key), CustomerSoap::value(doc, QLatin1String(key)));
+    std::function<void()> read = [&values, &doc] { values = printValues(doc); };
+    co_await soap::readAside(doc, std::move(read));
     values.append(QStringLiteral("Codigo_Lingua"), financeLocale(sessionLanguage(m_session)));
     co_return documentPrintUri(values);
 }
@@ -140,8 +155,13 @@ QCoro::Task<std::pair<QString, Rows>> PartnerBackend::documents(QString freight,
     p.append(QStringLiteral("Agenda"), freight);
     p.append(QStringLiteral("Tipo_Entidade"), entityType);
     const ReplyDocument doc = co_await call(QStringLiteral("Documents"), p);
-    co_return std::make_pair(CustomerSoap::value(doc, QStringLiteral("Documento_Entidade")),
-                             CustomerSoap::rows(doc, QStringLiteral("Ficheiro")));
+    std::pair<QString, Rows> out;
+    std::function<void()> read = [&out, &doc] {
+        out = {CustomerSoap::value(doc, QStringLiteral("Documento_Entidade")),
+               CustomerSoap::rows(doc, QStringLiteral("Ficheiro"))};
+    };
+    co_await soap::readAside(doc, std::move(read));
+    co_return out;
 }
 
 QCoro::Task<void> PartnerBackend::cancel(QString request)
@@ -149,14 +169,19 @@ QCoro::Task<void> PartnerBackend::cancel(QString request)
     Params p;
     p.append(QStringLiteral("Pedido"), request);
     const ReplyDocument doc = co_await call(QStringLiteral("Cancel"), p);
-    if (CustomerSoap::value(doc, QStringLiteral("Pedido")) != request)
+    QString confirmed;
+    std::function<void()> read = [&confirmed, &doc] { confirmed = CustomerSoap::value(doc, QStringLiteral("Pedido")); };
+    co_await soap::readAside(doc, std::move(read));
+    if (confirmed != request)
         throw FormatError(QStringLiteral("Cancellation not confirmed"));
 }
 
 QCoro::Task<QString> PartnerBackend::save(Params fields)
 {
     const ReplyDocument doc = co_await call(QStringLiteral("Save"), fields);
-    const QString number = CustomerSoap::value(doc, QStringLiteral("Pedido"));
+    QString number;
+    std::function<void()> read = [&number, &doc] { number = CustomerSoap::value(doc, QStringLiteral("Pedido")); };
+    co_await soap::readAside(doc, std::move(read));
     if (soap::wholeNumber(number) <= 0)
         throw FormatError(QStringLiteral("Request not confirmed"));
     co_return number;

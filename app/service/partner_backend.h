@@ -7,6 +7,10 @@
 #include <optional>
 #include <utility>
 
+// The seven print values of an Invoice or Print reply (Servidor, Relatorio, Empresa,
+// Documento, Tipo_Documento, Pais, Sessao), read by name; "" for one that is missing.
+OrderedMap printValues(const ReplyDocument& doc);
+
 // The client of the partner entry point (SX envelopes, actions "Trans.Partner." + operation).
 class PartnerBackend {
 public:

@@ -463,6 +463,7 @@ namespace {
 // block at a time (see rows).
 struct ReplyText {
     std::unique_ptr<char[]> text;
+    qsizetype size = 0; // of the text, without the slack
     void operator()(const pugi::xml_document* doc) const { delete doc; }
 };
 } // namespace
@@ -477,7 +478,9 @@ ReplyDocument parseReply(const HttpReply& reply, const QString& failureMessage)
     // The parser works in place on a copy owned with the document, made while the text
     // is checked.
     std::shared_ptr<pugi::xml_document> doc(new pugi::xml_document, ReplyText{});
-    std::unique_ptr<char[]>& copy = std::get_deleter<ReplyText>(doc)->text;
+    ReplyText* owner = std::get_deleter<ReplyText>(doc);
+    owner->size = static_cast<qsizetype>(size);
+    std::unique_ptr<char[]>& copy = owner->text;
     copy = std::make_unique_for_overwrite<char[]>(size + RowStoreBuilder::textSlack);
     std::memset(copy.get() + size, 0, RowStoreBuilder::textSlack);
     const TextScan scan = copyAndScan(text, size, copy.get());
@@ -502,36 +505,105 @@ ReplyDocument parseReply(const HttpReply& reply, const QString& failureMessage)
 }
 
 namespace {
-// The outcome of a parse on a worker thread: the document or the failure's message.
-struct Parsed {
-    ReplyDocument doc;
-    std::optional<QString> failure;
-};
-} // namespace
-
-QCoro::Task<ReplyDocument> parseReplyAside(HttpReply reply, QString failureMessage)
+// Runs `work` on a worker thread and resumes the caller on its own thread once it is done;
+// a failure of `work` is handed back and thrown there. Running out of memory on a huge
+// reply counts as `outOfMemory` (a reply that cannot be read is not a valid reply).
+QCoro::Task<void> onWorker(std::function<void()> work, QString outOfMemory)
 {
-    if (reply.body.size() < parseAsideFrom)
-        co_return parseReply(reply, failureMessage);
-    auto promise = std::make_shared<QPromise<Parsed>>();
-    QFuture<Parsed> future = promise->future();
+    auto promise = std::make_shared<QPromise<std::exception_ptr>>();
+    QFuture<std::exception_ptr> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, reply, failureMessage] {
-        Parsed out;
+    QThreadPool::globalInstance()->start([promise, work = std::move(work), outOfMemory] {
+        std::exception_ptr failure;
         try {
-            out.doc = parseReply(reply, failureMessage);
-        } catch (const FormatError& e) {
-            out.failure = e.message();
-        } catch (const std::exception&) {
-            out.failure = failureMessage; // out of memory on a huge reply: not a valid reply either
+            work();
+        } catch (const std::bad_alloc&) {
+            failure = std::make_exception_ptr(FormatError(outOfMemory));
+        } catch (...) {
+            failure = std::current_exception();
         }
-        promise->addResult(std::move(out));
+        promise->addResult(failure);
         promise->finish();
     });
-    const Parsed parsed = co_await future;
-    if (parsed.failure)
-        throw FormatError(*parsed.failure);
-    co_return parsed.doc;
+    const std::exception_ptr failure = co_await future;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+} // namespace
+
+QCoro::Task<ReplyDocument> parseReplyAside(HttpReply reply, QString failureMessage,
+                                           std::function<void(const ReplyDocument&)> check)
+{
+    if (reply.body.size() < parseAsideFrom) {
+        ReplyDocument doc = parseReply(reply, failureMessage);
+        if (check)
+            check(doc);
+        co_return doc;
+    }
+    // The worker fills `doc`, which this frame keeps while it waits.
+    ReplyDocument doc;
+    std::function<void()> work = [&doc, &reply, &failureMessage, &check] {
+        ReplyDocument parsed = parseReply(reply, failureMessage);
+        if (check)
+            check(parsed);
+        doc = std::move(parsed);
+    };
+    co_await onWorker(std::move(work), failureMessage);
+    co_return doc;
+}
+
+qsizetype documentBytes(const ReplyDocument& doc)
+{
+    const ReplyText* text = doc ? std::get_deleter<ReplyText>(doc) : nullptr;
+    return text ? text->size : 0;
+}
+
+QCoro::Task<void> readAside(ReplyDocument doc, std::function<void()> read)
+{
+    if (documentBytes(doc) < parseAsideFrom) {
+        read();
+        co_return;
+    }
+    co_await onWorker(std::move(read), QStringLiteral("The reply is too large to be read."));
+}
+
+QCoro::Task<Rows> rowsAside(ReplyDocument doc, QString key)
+{
+    Rows rows;
+    std::function<void()> read = [&rows, &doc, &key] { rows = CustomerSoap::rows(doc, key); };
+    co_await readAside(doc, std::move(read));
+    co_return rows;
+}
+
+namespace {
+// The namespace that the prefix of an element's name stands for (the default namespace
+// for a name without one), as the element or the nearest of its ancestors declares it.
+std::string_view namespaceOf(const pugi::xml_node& element)
+{
+    const char* name = element.name();
+    const char* colon = std::strchr(name, ':');
+    const std::string declaration =
+        colon ? "xmlns:" + std::string(name, static_cast<size_t>(colon - name)) : std::string("xmlns");
+    for (pugi::xml_node n = element; n && n.type() == pugi::node_element; n = n.parent())
+        if (const pugi::xml_attribute a = n.attribute(declaration.c_str()))
+            return a.value();
+    return {};
+}
+} // namespace
+
+bool isEnvelope(const ReplyDocument& doc, const QString& envelopeNamespace)
+{
+    if (!doc)
+        return false;
+    const QByteArray wanted = envelopeNamespace.toUtf8();
+    const std::string_view ns(wanted.constData(), static_cast<size_t>(wanted.size()));
+    const pugi::xml_node root = doc->document_element();
+    if (!root || localName(root.name()) != "Envelope" || namespaceOf(root) != ns)
+        return false;
+    for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && localName(c.name()) == "Body" && namespaceOf(c) == ns)
+            return true;
+    return false;
 }
 
 HttpHeaders envelopeHeaders(const QByteArray& soapAction)
@@ -724,13 +796,15 @@ QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, Params params, QSt
     const QString text = envelope(Entry::Mob, session, action, params, Clock::nowMicros());
     std::shared_ptr<HttpClient> client = m_client;
     const HttpReply reply = co_await client->post(url, soap::envelopeHeaders(soapAction(Entry::Mob)), text.toUtf8());
-    ReplyDocument doc;
+    // The checks walk the whole document: with a large reply they run beside its parse.
+    std::function<void(const ReplyDocument&)> check = [&reply, &session](const ReplyDocument& doc) {
+        checkReply(reply, session, doc);
+    };
     try {
-        doc = co_await parseReplyAside(reply, invalidReplyText());
+        co_return co_await parseReplyAside(reply, invalidReplyText(), std::move(check));
     } catch (const FormatError& e) {
         throw GeneralError(e.message()); // every failure of the general entry point is a general error
     }
-    co_return checkReply(reply, session, doc);
 }
 
 ReplyDocument CustomerSoap::checkReply(const HttpReply& reply, const QString& session, ReplyDocument parsed)
@@ -742,6 +816,8 @@ ReplyDocument CustomerSoap::checkReply(const HttpReply& reply, const QString& se
     } catch (const FormatError& e) {
         throw GeneralError(e.message()); // every failure of the general entry point is a general error
     }
+    if (!isEnvelope(doc, ProgramConfig::get().envelopeNamespace))
+        throw GeneralError(invalidReplyText());
     const QString fault = value(doc, QStringLiteral("faultstring"));
     if (!fault.isEmpty())
         throw GeneralError(fault);
@@ -760,7 +836,14 @@ QCoro::Task<Session> CustomerSoap::login(QString loginName, QString password)
     params.append(QStringLiteral("Password"), password);
     params.append(QStringLiteral("CelularId"), QStringLiteral("Mobile"));
     const ReplyDocument doc = co_await call(QStringLiteral("Entity.User.Login"), params);
+    Session s;
+    std::function<void()> read = [&s, &doc, &loginName] { s = sessionOf(doc, loginName); };
+    co_await readAside(doc, std::move(read));
+    co_return s;
+}
 
+Session CustomerSoap::sessionOf(const ReplyDocument& doc, const QString& loginName)
+{
     const QString session = value(doc, QStringLiteral("Session"));
     const QString entity = value(doc, QStringLiteral("Entity"));
     const QString enterprise = value(doc, QStringLiteral("Enterprise"));
@@ -780,7 +863,7 @@ QCoro::Task<Session> CustomerSoap::login(QString loginName, QString password)
     s.append(QStringLiteral("Country"), value(doc, QStringLiteral("Country")));
     s.append(QStringLiteral("VatNumber"), value(doc, QStringLiteral("VatNumber")));
     s.append(QStringLiteral("Lingua"), languageCode(value(doc, QStringLiteral("Langue"))));
-    co_return s;
+    return s;
 }
 
 QString CustomerSoap::value(const ReplyDocument& doc, const QString& name)

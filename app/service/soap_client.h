@@ -32,12 +32,26 @@ QByteArray soapAction(Entry entry);
 // or unknown) and parses it as XML. Throws FormatError(message) when decoding fails,
 // when the bytes are not a well-formed XML document, or when it holds no element.
 ReplyDocument parseReply(const HttpReply& reply, const QString& failureMessage);
-// parseReply on a worker thread when the body is large, so that the interface keeps
-// answering while a big reply is decoded and parsed; at once for the usual small one.
-// The document is handed back on the calling thread.
-QCoro::Task<ReplyDocument> parseReplyAside(HttpReply reply, QString failureMessage);
-// Bodies of at least this many bytes are parsed on a worker thread.
+// parseReply, then `check` over the document (the checks of the entry point, which
+// throw), on a worker thread when the body is large, so that the interface keeps
+// answering while a big reply is decoded, parsed and walked; at once for the usual small
+// one. The document, or the failure, is handed back on the calling thread.
+QCoro::Task<ReplyDocument> parseReplyAside(HttpReply reply, QString failureMessage,
+                                           std::function<void(const ReplyDocument&)> check = {});
+// Bodies of at least this many bytes are parsed and read on a worker thread.
 inline constexpr qsizetype parseAsideFrom = 256 * 1024;
+// The size of the text a document was parsed from; 0 for one that parseReply did not make.
+qsizetype documentBytes(const ReplyDocument& doc);
+// Runs `read` (a reading of `doc` with value and rows) on a worker thread when the
+// document is large, at once otherwise; its failure passes to the caller. Whatever
+// `read` writes is the caller's to look at once this completes.
+QCoro::Task<void> readAside(ReplyDocument doc, std::function<void()> read);
+// CustomerSoap::rows through readAside.
+QCoro::Task<Rows> rowsAside(ReplyDocument doc, QString key);
+// True when the document's root element is a SOAP 1.1 Envelope in the namespace
+// `envelopeNamespace` that holds a Body in the same namespace. Anything else (a proxy's
+// HTML page, some other XML) is no reply of the service.
+bool isEnvelope(const ReplyDocument& doc, const QString& envelopeNamespace);
 // The two headers of every envelope: SOAPAction and Content-Type.
 HttpHeaders envelopeHeaders(const QByteArray& soapAction);
 // True when the text is an 8-4-4-4-12 hexadecimal GUID.
@@ -62,6 +76,9 @@ public:
     // or a GeneralError with the message the caller shows.
     // `parsed`: the reply already parsed (parseReplyAside), else it is parsed here.
     static ReplyDocument checkReply(const HttpReply& reply, const QString& session, ReplyDocument parsed = {});
+
+    // The session that a sign-in reply gives for `loginName`; GeneralError when it gives none.
+    static Session sessionOf(const ReplyDocument& doc, const QString& loginName);
 
     static QString value(const ReplyDocument& doc, const QString& name);
     static Rows rows(const ReplyDocument& doc, const QString& key);

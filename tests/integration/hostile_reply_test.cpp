@@ -172,7 +172,10 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("stall");
         // A 50 MB body arrives quicker than the interface thread copies it into fresh
         // memory; read in one go it held that thread for 100 to 230 ms here.
-        QTest::newRow("50 MB body") << "size:50" << "ok" << "ok" << qint64(100);
+        QTest::newRow("50 MB body") << "size:50" << "ok" << "ok" << qint64(50);
+        // 50 MB of records: checked and read into rows on the interface thread, they held
+        // it for 60 to 160 ms.
+        QTest::newRow("50 MB of records") << "records:50" << "ok" << "records" << qint64(50);
         // The sign-in's checks walk all 100,000 elements on the interface thread (40-55 ms).
         QTest::newRow("100,000 nested elements") << "nested:100000" << "ok" << "ok" << qint64(200);
         QTest::newRow("billion laughs") << "laughs" << invalidMob << invalidSx << qint64(100);
@@ -206,6 +209,12 @@ private Q_SLOTS:
         if (sx == QLatin1String("ok")) {
             QVERIFY2(requests.value, qPrintable(describe(requests.error)));
             QVERIFY(*requests.value == m_requests);
+        } else if (sx == QLatin1String("records")) {
+            // The requests, over and over.
+            QVERIFY2(requests.value, qPrintable(describe(requests.error)));
+            QVERIFY(requests.value->size() > 100 * m_requests.size());
+            QCOMPARE(requests.value->size() % m_requests.size(), 0);
+            QVERIFY(requests.value->mid(requests.value->size() - m_requests.size()) == m_requests);
         } else {
             QVERIFY2(describe(requests.error).startsWith(sx), qPrintable(describe(requests.error)));
         }
@@ -251,11 +260,13 @@ private Q_SLOTS:
               "loop stalled %lld ms at most",
               qPrintable(kind), ms, growthMb, before / 1024, NetworkHttpClient::maxReplyBytes / (1024 * 1024), stall);
         QVERIFY(ms < limitMs + 2000);
-        // What the client holds of a reply never exceeds the bound, plus the growth of
-        // its buffer while a reply of unknown length comes in. (AddressSanitizer holds
-        // freed memory back for a while, up to 256 MB, before reusing it.)
-        const qint64 allowedMb =
-            2 * NetworkHttpClient::maxReplyBytes / (1024 * 1024) + (test_support::underSanitizers ? 256 : 0);
+        // What the client holds of a reply never exceeds the bound plus the one block it is
+        // filling, whether the reply's length is known or not; a few megabytes more are the
+        // network's own buffers on their way. (AddressSanitizer holds freed memory back
+        // for a while, up to 256 MB, before reusing it.)
+        constexpr qint64 mb = 1024 * 1024;
+        const qint64 allowedMb = NetworkHttpClient::maxReplyBytes / mb + NetworkHttpClient::readPieceBytes / mb
+                                 + 8 + (test_support::underSanitizers ? 256 : 0);
         QVERIFY2(growthMb <= allowedMb,
                  qPrintable(QStringLiteral("peak grew by %1 MB").arg(growthMb)));
         // Read in one go, what had come of the stream held the interface thread 750 ms.

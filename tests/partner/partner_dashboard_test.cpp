@@ -247,10 +247,14 @@ private slots:
 
     void failuresKeepTheLastGoodFigures()
     {
-        // First load: the supplier group fails, the others succeed.
-        fx->http->answers = {FakeHttpClient::transport(), ok(customerRows), ok(requestRows)};
+        // First load: the supplier group fails on the wire, the requests get a proxy's
+        // page instead of a reply (no figures, not "Updated"), the customer group succeeds.
+        fx->http->answers = {FakeHttpClient::transport(), ok(customerRows),
+                             FakeHttpClient::ok("<html><body>Maintenance</body></html>")};
         Shown s;
         QVERIFY(s.idle());
+        QVERIFY(s.find("dashboard-requests-failure")->isVisible());
+        QVERIFY(!s.find("dashboard-requests-updated")->isVisible());
         QCOMPARE(s.tiles("supplier"), (QStringList{"—", "—"}));
         QCOMPARE(s.find("dashboard-supplier-failure")->text(), QStringLiteral("Não foi possível atualizar estes dados."));
         QVERIFY(s.find("dashboard-supplier-failure")->isVisible());

@@ -159,15 +159,20 @@ private Q_SLOTS:
         ApiEndpoint::set(server.url());
         server.answers.append({500, "text/xml; charset=utf-8", soapFault("x Sessao_Parceiro_Invalida"), false});
         server.answers.append({200, "text/xml; charset=utf-8", soapReply("<Name>\xff</Name>"), false});
+        server.answers.append({503, "text/xml; charset=utf-8", soapReply("<Error>0</Error>"), false});
+        // A proxy's page is no reply of the service, whatever its status.
         server.answers.append({503, "text/html", "<html><body>busy</body></html>", false});
         PartnerBackend backend(Session{{"Sessao", "s"}}, std::make_shared<NetworkHttpClient>());
         QVERIFY_THROWS_EXCEPTION(PartnerAccessDenied, test_support::run(backend.call(QStringLiteral("Requests"))));
         QVERIFY_THROWS_EXCEPTION(FormatError, test_support::run(backend.call(QStringLiteral("Requests"))));
-        try {
-            test_support::run(backend.call(QStringLiteral("Requests")));
-            QFAIL("status 503 should fail");
-        } catch (const FormatError& e) {
-            QCOMPARE(e.message(), QStringLiteral("Partner operation not confirmed"));
+        for (const QString& expected :
+             {QStringLiteral("Partner operation not confirmed"), QStringLiteral("The service did not return a valid reply.")}) {
+            try {
+                test_support::run(backend.call(QStringLiteral("Requests")));
+                QFAIL("status 503 should fail");
+            } catch (const FormatError& e) {
+                QCOMPARE(e.message(), expected);
+            }
         }
         const auto& req = server.seen.first();
         bool sx = false;

@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "base/program_config.h"
 #include "service/api_endpoint.h"
+#include "service/partner_backend.h"
 #include "service/soap_client.h"
 #include "support/run_task.h"
 #include "support/scripted_http_client.h"
@@ -35,6 +36,19 @@ QString callOutcome(const QByteArray& body, const QByteArray& contentType = "tex
             *doc = d;
         return QStringLiteral("ok");
     } catch (const GeneralError& e) {
+        return e.message();
+    }
+}
+// The outcome of a partner operation answered with `body`: the failure's message, or "ok".
+QString partnerOutcome(const QByteArray& body)
+{
+    auto http = std::make_shared<ScriptedHttpClient>();
+    http->answers.append(ScriptedHttpClient::ok(body, 200, "text/xml; charset=utf-8"));
+    PartnerBackend backend(Session{{"Sessao", "s-1"}, {"Lingua", "PT"}}, http);
+    try {
+        test_support::run(backend.call(QStringLiteral("Requests")));
+        return QStringLiteral("ok");
+    } catch (const FormatError& e) {
         return e.message();
     }
 }
@@ -164,6 +178,43 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(bool, accepted);
         QCOMPARE(callOutcome(body), accepted ? QStringLiteral("ok") : invalidReply);
+    }
+
+    // Only a SOAP 1.1 envelope with a body is a reply of the service: a proxy's page or any
+    // other document, well-formed or not, is an invalid reply at both entry points.
+    void notAnEnvelope_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("accepted");
+        const QByteArray e = "http://schemas.xmlsoap.org/soap/envelope/";
+        const QByteArray inside = "<Name>v</Name><Error>0</Error>";
+        QTest::newRow("a proxy's page") << QByteArray("<html><body>Maintenance</body></html>") << false;
+        QTest::newRow("a proxy's page, large")
+            << "<html><body>" + QByteArray(soap::parseAsideFrom, 'm') + "</body></html>" << false;
+        QTest::newRow("other XML") << "<?xml version=\"1.0\"?><Response>" + inside + "</Response>" << false;
+        QTest::newRow("SOAP 1.2 envelope")
+            << "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body>" + inside
+                   + "</s:Body></s:Envelope>"
+            << false;
+        QTest::newRow("no Body") << "<s:Envelope xmlns:s=\"" + e + "\"><s:Header/>" + inside + "</s:Envelope>" << false;
+        QTest::newRow("Body outside the namespace")
+            << "<s:Envelope xmlns:s=\"" + e + "\"><Body>" + inside + "</Body></s:Envelope>" << false;
+        QTest::newRow("undeclared prefix") << "<s:Envelope><s:Body>" + inside + "</s:Body></s:Envelope>" << false;
+        QTest::newRow("default namespace")
+            << "<Envelope xmlns=\"" + e + "\"><Body>" + inside + "</Body></Envelope>" << true;
+        QTest::newRow("another prefix, a Header first")
+            << "<e:Envelope xmlns:e=\"" + e + "\"><e:Header/><e:Body>" + inside + "</e:Body></e:Envelope>" << true;
+        QTest::newRow("prefix declared on the Body")
+            << "<Envelope xmlns=\"" + e + "\"><b:Body xmlns:b=\"" + e + "\">" + inside + "</b:Body></Envelope>"
+            << true;
+    }
+    void notAnEnvelope()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, accepted);
+        QCOMPARE(callOutcome(body), accepted ? QStringLiteral("ok") : invalidReply);
+        QCOMPARE(partnerOutcome(body),
+                 accepted ? QStringLiteral("ok") : QStringLiteral("The service did not return a valid reply."));
     }
 
     // The charset the Content-Type names decides how the bytes read; bytes invalid in
