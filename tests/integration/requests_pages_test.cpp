@@ -1,10 +1,12 @@
 // The requests pages of the partner shell against the demo back office over loopback:
 // a draft continued in the request form and sent shows up among the confirmed requests
-// as requested; a cancelled draft leaves the list.
+// as requested; a cancelled draft leaves the list; the confirmed requests agree with the
+// counts of the home page (a cancelled or voided request is in neither).
 
 #include "backoffice_process.h"
 
 #include "base/program_config.h"
+#include "partner/dashboard_counts.h"
 #include "partner/partner_pages.h"
 #include "partner/partner_request_form.h"
 #include "partner/partner_search_pages.h"
@@ -80,6 +82,40 @@ private Q_SLOTS:
         ProgramConfig::setForTests(config);
         ApiEndpoint::set(m_server.endpoint);
         Modal::clearAnswers();
+    }
+
+    // The sample partner has requests cancelled and voided in every state: none of them is
+    // listed, and the list shows as many requested, registered and rejected requests as
+    // the home page counts.
+    void confirmedRequestsAgreeWithTheHomeCounts()
+    {
+        const Session session = test_support::run(PartnerBackend::login("silva", "demo7", "GB"));
+        PartnerBackend backend(session);
+        const Rows rows = test_support::run(backend.requests());
+        QStringList cancelled;
+        for (const Row& r : rows)
+            if (isCancelledRequest(r))
+                cancelled << r.value("Pedido");
+        QVERIFY(cancelled.size() >= 2);
+
+        PageStack stack;
+        auto* shell = new PartnerShell(session, [] {}, {});
+        stack.setRoot(shell);
+        stack.resize(1280, 760);
+        stack.show();
+        shell->open(10);
+        auto* page = shell->content()->findChild<CustomerRequestsPage*>();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->model()->rowCount() > 0, 10000);
+        QMap<QString, int> shown;
+        for (int r = 0; r < page->model()->rowCount(); ++r)
+            ++shown[page->model()->index(r, 0).data(CustomerRequestsModel::StatusRole).toString()];
+        for (const QString& number : std::as_const(cancelled))
+            QVERIFY2(rowOf(page, number) < 0, qPrintable(number));
+        const PartnerRequestCounts counts(rows);
+        QCOMPARE(shown.value("Requested"), counts.waiting);
+        QCOMPARE(shown.value("Registered"), counts.registered);
+        QCOMPARE(shown.value("Rejected"), counts.rejected);
     }
 
     void draftContinuedSentAndCancelled()
