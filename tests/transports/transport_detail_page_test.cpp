@@ -393,7 +393,7 @@ private slots:
         QCOMPARE(s.script->loads, 2);
         QVERIFY(s.loaded());
         s.page->openInvoice();
-        QTRY_COMPARE(s.script->invoices, 1);
+        QTRY_COMPARE(fx->opener->opened.size(), 1);
         QCOMPARE(s.script->languages, (QStringList{"PT", "GB", "GB"}));
         QCOMPARE(s.find<TitleBar>("transport-detail-title-bar")->title(), QStringLiteral("Transport #4711"));
         QCOMPARE(s.labels("transport-detail-summary").at(1), QStringLiteral("Status"));
