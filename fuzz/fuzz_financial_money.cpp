@@ -1,6 +1,7 @@
 // financialMoney against a slow reference that follows the amount rule step by step
 // (remove white space; with a comma drop the points and make the comma the mark; match
-// [+-]?\d+(\.\d{1,4})?; whole part times 10000 plus the padded fraction). The input is
+// [+-]?\d+(\.\d{1,4})?; at most money::maxWholeDigits whole digits after the leading
+// zeros; whole part times 10000 plus the padded fraction). The input is
 // the amount text as UTF-8. Both must give the same value or both must refuse; an
 // accepted value must read back from its subtotal text and from its display in cents.
 
@@ -40,6 +41,11 @@ std::optional<Money> reference(const QString& given)
     if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
         text.remove(0, 1);
     const QString whole = text.section(QLatin1Char('.'), 0, 0);
+    qsizetype zeros = 0;
+    while (zeros < whole.size() && whole[zeros] == QLatin1Char('0'))
+        ++zeros;
+    if (whole.size() - zeros > money::maxWholeDigits)
+        return std::nullopt;
     const QString fraction = text.section(QLatin1Char('.'), 1, 1).leftJustified(4, QLatin1Char('0'));
     Money value = 0;
     for (const QChar c : whole + fraction)
