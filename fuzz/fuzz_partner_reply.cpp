@@ -6,6 +6,7 @@
 #include "fuzz_support.h"
 
 #include "base/errors.h"
+#include "base/program_config.h"
 #include "service/partner_backend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -24,19 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         parsed = soap::parseReply(reply, QStringLiteral("invalid"));
     } catch (const FormatError&) {
     }
+    // A document that is not a SOAP envelope is read no further than that.
+    const bool envelope = parsed && soap::isEnvelope(parsed, ProgramConfig::get().envelopeNamespace);
     try {
         const ReplyDocument doc = PartnerBackend::checkReply(reply);
-        FUZZ_CHECK(doc && parsed, "an accepted reply parses");
+        FUZZ_CHECK(doc && envelope, "an accepted reply is an envelope");
         FUZZ_CHECK(reply.status == 200, "only status 200 is accepted");
         FUZZ_CHECK(CustomerSoap::value(doc, QStringLiteral("faultstring")).isEmpty(), "no fault when accepted");
         const QString error = CustomerSoap::value(doc, QStringLiteral("Error"));
         FUZZ_CHECK(error.isEmpty() || error == QLatin1String("0"), "no Error when accepted");
     } catch (const PartnerAccessDenied&) {
-        FUZZ_CHECK(parsed, "access denied only on a parsed reply");
+        FUZZ_CHECK(envelope, "access denied only on an envelope");
         FUZZ_CHECK(CustomerSoap::value(parsed, QStringLiteral("faultstring")).contains(QLatin1String("Sessao_Parceiro_Invalida")),
                    "access denied only on its fault");
     } catch (const FormatError& e) {
-        if (!parsed) {
+        if (!envelope) {
             FUZZ_CHECK(e.message() == QLatin1String("The service did not return a valid reply."), "the reader's text");
         } else {
             FUZZ_CHECK(e.message() == QLatin1String("Partner operation not confirmed"), "the operation's text");

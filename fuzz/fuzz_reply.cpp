@@ -7,6 +7,7 @@
 #include "fuzz_support.h"
 
 #include "base/errors.h"
+#include "base/program_config.h"
 #include "service/soap_client.h"
 
 #include <pugixml.hpp>
@@ -160,16 +161,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FUZZ_CHECK(doc, "an accepted reply has a document");
 
-    // The reply check of the entry point agrees with the readers.
+    // The reply check of the entry point agrees with the readers: what is not a SOAP
+    // envelope is an invalid reply, whatever it holds.
     const Reference ref(doc);
+    const bool envelope = soap::isEnvelope(doc, ProgramConfig::get().envelopeNamespace);
+    FUZZ_CHECK(!envelope || localName(doc->document_element().name()) == QLatin1String("Envelope"),
+               "an envelope is an Envelope element");
     try {
         const ReplyDocument checked = CustomerSoap::checkReply(reply, session);
+        FUZZ_CHECK(envelope, "only an envelope is accepted");
         FUZZ_CHECK(ref.value(QStringLiteral("faultstring")).isEmpty(), "no fault in an accepted reply");
         FUZZ_CHECK(!ref.firstError(session), "no failing Error in an accepted reply");
     } catch (const GeneralError& e) {
         const QString fault = ref.value(QStringLiteral("faultstring"));
         const std::optional<QString> error = ref.firstError(session);
-        if (!fault.isEmpty())
+        if (!envelope)
+            FUZZ_CHECK(e.message() == QStringLiteral("O serviço não devolveu uma resposta válida."),
+                       "what is not an envelope is an invalid reply: " + fuzz::show(e.message()));
+        else if (!fault.isEmpty())
             FUZZ_CHECK(e.message() == fault, "the fault text is the message");
         else if (error)
             FUZZ_CHECK(e.message() == (*error == QLatin1String("1") ? QStringLiteral("Utilizador ou senha inválidos.")
