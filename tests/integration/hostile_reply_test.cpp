@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <ctime>
+#include <malloc.h>
 
 namespace {
 
@@ -161,6 +162,55 @@ private Q_SLOTS:
 
     void init() { QVERIFY(m_server.controlPost(QStringLiteral("reset"))); }
 
+    // Bodies beyond the client's bound are refused without being kept: announced by
+    // their length, or streamed without one until the bound is reached.
+    void replyOverTheBound_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("300 MB with its length") << "size:300";
+        QTest::newRow("300 MB without a length") << "stream:300";
+    }
+
+    void replyOverTheBound()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(m_server.inject(("Trans.Partner.Requests=" + kind).toUtf8()));
+        PartnerBackend partner = backend();
+        // Memory that the process freed earlier goes back first, so that what the reply
+        // takes shows as growth, whichever pages it lands on.
+        malloc_trim(0);
+        const qint64 before = statusKb("VmRSS");
+        QVERIFY(resetPeak());
+        auto [requests, ms, stall] = timed(partner.requests());
+        const qint64 peak = statusKb("VmHWM");
+        // Refused at the bound, or, on a machine too slow to bring the bound's worth
+        // within the limit, ended by the limit.
+        QVERIFY2(describe(requests.error) == tooLarge ||
+                     (kind.startsWith("stream") && describe(requests.error) == QLatin1String("TimeoutError")),
+                 qPrintable(describe(requests.error)));
+        const qint64 growthMb = (peak - before) / 1024;
+        qInfo("%s: refused in %lld ms, peak resident size %lld MB above the %lld MB before (bound %lld MB), event "
+              "loop stalled %lld ms at most",
+              qPrintable(kind), ms, growthMb, before / 1024, NetworkHttpClient::maxReplyBytes / (1024 * 1024), stall);
+        QVERIFY(ms < limitMs + 2000);
+        // What the client holds of a reply never exceeds the bound plus the one block it is
+        // filling, whether the reply's length is known or not. The rest is Qt's: its network
+        // thread reads what the socket brings while the interface thread is busy (0 to 8 MB
+        // here, alone; more on a machine loaded with other tests). (AddressSanitizer holds
+        // freed memory back for a while, up to 256 MB, before reusing it.)
+        constexpr qint64 mb = 1024 * 1024;
+        const qint64 allowedMb = NetworkHttpClient::maxReplyBytes / mb + NetworkHttpClient::readPieceBytes / mb
+                                 + 16 + (test_support::underSanitizers ? 256 : 0);
+        QVERIFY2(growthMb <= allowedMb,
+                 qPrintable(QStringLiteral("peak grew by %1 MB").arg(growthMb)));
+        // Read in one go, what had come of the stream held the interface thread 750 ms.
+        // (A body of unknown length grows by reallocation, which the C library does by
+        // moving pages and AddressSanitizer by copying: 800 ms at 128 MB there.)
+        if (!test_support::underSanitizers || !kind.startsWith("stream"))
+            QVERIFY2(stall <= 200 * test_support::sanitizerSlowdown,
+                     qPrintable(QStringLiteral("the event loop stalled %1 ms").arg(stall)));
+    }
+
     // The same hostile bytes through both entry points: the general sign-in (Mob) and a
     // partner operation (SX). "ok" means the normal result comes through unchanged.
     // `stall` bounds the longest the interface thread may be kept busy at one stretch.
@@ -230,51 +280,6 @@ private Q_SLOTS:
         // The back office is still there and the client still works.
         QVERIFY(m_server.controlPost(QStringLiteral("reset")));
         QVERIFY(*settle(backend().requests()).value == m_requests);
-    }
-
-    // Bodies beyond the client's bound are refused without being kept: announced by
-    // their length, or streamed without one until the bound is reached.
-    void replyOverTheBound_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("300 MB with its length") << "size:300";
-        QTest::newRow("300 MB without a length") << "stream:300";
-    }
-
-    void replyOverTheBound()
-    {
-        QFETCH(QString, kind);
-        QVERIFY(m_server.inject(("Trans.Partner.Requests=" + kind).toUtf8()));
-        PartnerBackend partner = backend();
-        const qint64 before = statusKb("VmRSS");
-        QVERIFY(resetPeak());
-        auto [requests, ms, stall] = timed(partner.requests());
-        const qint64 peak = statusKb("VmHWM");
-        // Refused at the bound, or, on a machine too slow to bring the bound's worth
-        // within the limit, ended by the limit.
-        QVERIFY2(describe(requests.error) == tooLarge ||
-                     (kind.startsWith("stream") && describe(requests.error) == QLatin1String("TimeoutError")),
-                 qPrintable(describe(requests.error)));
-        const qint64 growthMb = (peak - before) / 1024;
-        qInfo("%s: refused in %lld ms, peak resident size %lld MB above the %lld MB before (bound %lld MB), event "
-              "loop stalled %lld ms at most",
-              qPrintable(kind), ms, growthMb, before / 1024, NetworkHttpClient::maxReplyBytes / (1024 * 1024), stall);
-        QVERIFY(ms < limitMs + 2000);
-        // What the client holds of a reply never exceeds the bound plus the one block it is
-        // filling, whether the reply's length is known or not; a few megabytes more are the
-        // network's own buffers on their way. (AddressSanitizer holds freed memory back
-        // for a while, up to 256 MB, before reusing it.)
-        constexpr qint64 mb = 1024 * 1024;
-        const qint64 allowedMb = NetworkHttpClient::maxReplyBytes / mb + NetworkHttpClient::readPieceBytes / mb
-                                 + 8 + (test_support::underSanitizers ? 256 : 0);
-        QVERIFY2(growthMb <= allowedMb,
-                 qPrintable(QStringLiteral("peak grew by %1 MB").arg(growthMb)));
-        // Read in one go, what had come of the stream held the interface thread 750 ms.
-        // (A body of unknown length grows by reallocation, which the C library does by
-        // moving pages and AddressSanitizer by copying: 800 ms at 128 MB there.)
-        if (!test_support::underSanitizers || !kind.startsWith("stream"))
-            QVERIFY2(stall <= 200 * test_support::sanitizerSlowdown,
-                     qPrintable(QStringLiteral("the event loop stalled %1 ms").arg(stall)));
     }
 
     // A server that never answers and one that sends a byte a second: both end at the
