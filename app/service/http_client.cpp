@@ -207,12 +207,20 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     // The body is taken as it comes, a piece at a time, so that the interface thread
     // never copies a whole large reply at once.
     bool tooLarge = false;
-    // Qt keeps no more than a megabyte of the reply unread; the rest waits in the socket.
-    // The limit reaches Qt's network thread only once the request has started there, a
-    // turn of the event loop after the post: it is given again then. (Until it arrives,
-    // Qt reads ahead without limit: tens of megabytes of a quick reply.)
-    raw->setReadBufferSize(1024 * 1024);
-    QTimer::singleShot(0, raw, [raw] { raw->setReadBufferSize(1024 * 1024); });
+    // A large reply: Qt keeps no more than a megabyte of it unread, the rest waits in the
+    // socket. Without that limit Qt's network thread reads ahead of the interface thread
+    // without end (tens of megabytes of a quick reply). The limit is given once the reply
+    // is known not to be small: its length is announced above a megabyte, or not at all,
+    // or more than that came. (Qt's network thread takes the limit only once the request
+    // has started there, and with it Qt lets go of the connection late, so that the next
+    // request opens another one: the usual small reply goes without it.)
+    bool limited = false;
+    const auto limitReadAhead = [raw, &limited] {
+        if (!limited) {
+            limited = true;
+            raw->setReadBufferSize(NetworkHttpClient::readPieceBytes);
+        }
+    };
     // Read straight into blocks of the body: one of the announced length when there is
     // one, else blocks of a fixed size, so that a body of unknown length never holds more
     // than what came plus one block.
@@ -222,8 +230,10 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     QTimer nextPiece;
     nextPiece.setSingleShot(true);
     nextPiece.setInterval(0);
-    const auto take = [raw, &received, &tooLarge, &nextPiece] {
+    const auto take = [raw, &received, &tooLarge, &nextPiece, &limitReadAhead] {
         const qint64 waiting = raw->bytesAvailable();
+        if (received.size() + waiting > NetworkHttpClient::readPieceBytes)
+            limitReadAhead();
         qint64 wanted = std::min<qint64>(waiting, NetworkHttpClient::readPieceBytes);
         if (wanted <= 0 || tooLarge)
             return;
@@ -257,7 +267,7 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
     });
     // A reply over the bound is refused as soon as its length announces it, or once that
     // much has come, so the client never holds more than the bound of it.
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, &tooLarge, &received] {
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, &tooLarge, &received, &limitReadAhead] {
         const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > NetworkHttpClient::maxReplyBytes && !tooLarge) {
             tooLarge = true;
@@ -265,6 +275,8 @@ QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QB
         } else if (length.isValid()) {
             received.expect(length.toLongLong());
         }
+        if (!length.isValid() || length.toLongLong() > NetworkHttpClient::readPieceBytes)
+            limitReadAhead();
     });
     QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [raw, &tooLarge](qint64 received, qint64) {
         if (received > NetworkHttpClient::maxReplyBytes && !tooLarge) {
