@@ -196,11 +196,12 @@ private Q_SLOTS:
         // What the client holds of a reply never exceeds the bound plus the one block it is
         // filling, whether the reply's length is known or not. The rest is Qt's: its network
         // thread reads what the socket brings while the interface thread is busy (0 to 8 MB
-        // here, alone; more on a machine loaded with other tests). (AddressSanitizer holds
-        // freed memory back for a while, up to 256 MB, before reusing it.)
+        // here alone, up to 12 MB beside the other tests). Without the limit on Qt's
+        // read-ahead the growth was 284 to 305 MB. (AddressSanitizer holds freed memory back
+        // for a while, up to 256 MB, before reusing it.)
         constexpr qint64 mb = 1024 * 1024;
         const qint64 allowedMb = NetworkHttpClient::maxReplyBytes / mb + NetworkHttpClient::readPieceBytes / mb
-                                 + 16 + (test_support::underSanitizers ? 256 : 0);
+                                 + 24 + (test_support::underSanitizers ? 256 : 0);
         QVERIFY2(growthMb <= allowedMb,
                  qPrintable(QStringLiteral("peak grew by %1 MB").arg(growthMb)));
         // Read in one go, what had come of the stream held the interface thread 750 ms.
