@@ -177,7 +177,7 @@ private Q_SLOTS:
         // The home section's controls after the title bar, top to bottom.
         const QStringList home = {"dashboard-refresh", "dashboard-period", "dashboard-view-supplier",
                                   "dashboard-view-customer", "dashboard-confirmed"};
-        walk(&stack, menu + home + QStringList{"partner-settings-button"});
+        walk(&stack, menu + QStringList{"partner-settings-button"} + home);
 
         stack.resize(600, 760);
         walk(&stack, QStringList{"title-menu", "partner-settings-button"} + home);
