@@ -382,8 +382,10 @@ PartnerShell::PartnerShell(Session session, std::function<void()> signOut, Setti
     m_menu->setWidgetResizable(true);
     m_menu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_menu->setFocusPolicy(Qt::NoFocus); // its entries are the Tab stops
-    setMenu();
+    // Into the shell before its entries get their tab order: Qt orders only widgets of
+    // one window.
     sideLayout->insertWidget(0, m_menu, 1);
+    setMenu();
 
     m_drawer = new MenuDrawer(this, [this] { setDrawerOpen(false); });
 
@@ -396,6 +398,11 @@ PartnerShell::~PartnerShell() = default;
 void PartnerShell::setMenu()
 {
     m_menu->setWidget(buildMenu()); // a list there before goes
+    orderTabs();
+}
+
+void PartnerShell::orderTabs()
+{
     // Tab walks the menu from top to bottom, then the title bar from start to end.
     if (!m_entries.isEmpty()) {
         auto* logout = m_menu->widget()->findChild<QWidget*>(QStringLiteral("partner-menu-logout"));
@@ -642,6 +649,7 @@ void PartnerShell::refresh()
     if (m_menu->parentWidget() != host) {
         if (auto* box = qobject_cast<QBoxLayout*>(host->layout()))
             box->insertWidget(0, m_menu, 1);
+        orderTabs(); // the move took the menu's widgets to the end of the focus chain
     }
     m_sidePanel->setVisible(m_state.wide);
     const bool wasOpen = m_drawer->isVisible();

@@ -111,6 +111,7 @@ private:
 
     QWidget* buildMenu();
     void setMenu();
+    void orderTabs();
     QWidget* createSection(int section);
     void choose(int section);
     void openSettings(bool withSession);

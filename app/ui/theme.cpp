@@ -35,6 +35,10 @@ Theme build()
 
     const QString primary = rgb(Brand::primary);
     const QString secondary = rgb(Brand::secondary);
+    // Table headers are drawn from these rules. Left to Fusion, each header section is a
+    // pixmap in Qt's pixmap cache under a key that names the widget's palette, and every
+    // page has a palette of its own: each page shown added pixmaps nobody asked for again
+    // (up to the cache's 10 MB), and Qt 6.4 keeps the key of every pixmap it evicts.
     t.styleSheet = QStringLiteral(R"(
 QPushButton {
     min-height: 40px; border-radius: 8px; padding: 0 20px;
@@ -102,6 +106,10 @@ QScrollBar::handle:hover { background: #9FB2C2; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QCheckBox::indicator { width: 40px; height: 22px; }
+QHeaderView::section {
+    background: white; color: %1; border: none; border-right: 1px solid #DCE6EE;
+    border-bottom: 1px solid #DCE6EE; padding: 0 2px;
+}
 QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }
 QCalendarWidget QToolButton { color: white; border-radius: 6px; font-weight: 600; }
 QCalendarWidget QToolButton:hover { background: rgba(255,255,255,0.15); }

@@ -31,20 +31,36 @@
 //       through the fields in that order), presses Enter in a field (nothing is sent),
 //       then saves a draft with Space on its button; prints "request-draft-saved <text>"
 //       once the drafts section shows, and closes the window
+//   FRETORA_DRIVE=soak:<user>:<password>:<minutes>
+//       signs in, then walks every section in a loop until <minutes> (a decimal; at
+//       least one loop) have passed: home; the assigned freight and a freight's detail;
+//       the schedule; the request form, left untouched; the drafts and the confirmed
+//       requests; the history, with the other perspective and an earlier start; the
+//       current account and the outstanding documents (when the menu offers them); the
+//       settings and the company details; the help, two steps on; English and back
+//       through the settings. After each loop it prints
+//       "soak-loop <n> visits <pages shown so far> rss-kb <VmRSS> widgets <alive>", and
+//       closes the window at the end. A page that shows its error state fails the drive
+//       at once.
 //
-// Every step waits for what it needs (up to a minute on a busy machine); when a wait
-// runs out it prints "drive: gave up waiting for <what>" and ends the program with 2.
+// Every scenario prints "signing-in" as it presses the sign-in button. Every step waits
+// for what it needs (up to a minute on a busy machine); when a wait runs out it prints
+// "drive: gave up waiting for <what>" and ends the program with 2.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -86,6 +102,7 @@ private:
     bool screenshots() const { return m_args.value(0) == QStringLiteral("screenshots"); }
     bool freight() const { return m_args.value(0) == QStringLiteral("freight"); }
     bool request() const { return m_args.value(0) == QStringLiteral("request"); }
+    bool soak() const { return m_args.value(0) == QStringLiteral("soak"); }
 
     // The program's main window, once it is shown on screen.
     QMainWindow* window() const
@@ -145,6 +162,13 @@ private:
     void poll()
     {
         m_waited += pollMs;
+        if (soak()) {
+            if (const QString failed = errorShown(); !failed.isEmpty()) {
+                m_timer.stop();
+                fail(QStringLiteral("%1 shows %2").arg(m_what, failed));
+                return;
+            }
+        }
         bool ready = m_ready();
         if (ready && m_settle) {
             m_quiet = idle() ? m_quiet + 1 : 0;
@@ -217,6 +241,7 @@ private:
         user->selectAll();
         QTest::keyClicks(user, m_args.value(1));
         QTest::keyClicks(password, m_args.value(2));
+        say(QStringLiteral("signing-in"));
         QTest::mouseClick(shown<QAbstractButton>("login-submit"), Qt::LeftButton);
         waitFor(QStringLiteral("the partner shell"), [this] { return shown("partner-shell") != nullptr; },
                 [this] { atShell(); }, screenshots());
@@ -233,6 +258,11 @@ private:
             QTest::mouseClick(shown<QAbstractButton>("partner-menu-2"), Qt::LeftButton);
             waitFor(QStringLiteral("the request form"), [this] { return shown("request-origin-country") != nullptr; },
                     [this] { fillRequest(); }, true);
+            return;
+        }
+        if (soak()) {
+            m_soakClock.start();
+            resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720"), [this] { soakLoop(); });
             return;
         }
         if (!screenshots()) {
@@ -607,6 +637,278 @@ private:
                 });
     }
 
+    // ---- The soak: every section in a loop.
+
+    // The resident set of this process, in kB (VmRSS), or -1.
+    static long residentKb()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+        return -1;
+    }
+
+    // The name of an error state on screen, or nothing: a failed load is a failure of
+    // the soak, not a page to wait on.
+    QString errorShown() const
+    {
+        static const char* const names[] = {
+            "history-error",          "finance-error",          "finance-address-retry",
+            "transport-detail-error", "request-retry",          "entity-profile-message",
+            "dashboard-supplier-failure", "dashboard-customer-failure", "dashboard-requests-failure",
+        };
+        for (const char* name : names)
+            if (QWidget* w = shown(name)) {
+                auto* label = qobject_cast<QLabel*>(w);
+                return QStringLiteral("%1 (%2)").arg(QLatin1String(name), label ? label->text() : QString());
+            }
+        return {};
+    }
+
+    // A page was shown and settled.
+    Step visited(Step then)
+    {
+        return [this, then] {
+            ++m_visits;
+            then();
+        };
+    }
+
+    // Chooses a section from the wide layout's menu.
+    bool menu(int section)
+    {
+        const QByteArray name = QStringLiteral("partner-menu-%1").arg(section).toLatin1();
+        auto* entry = shown<QAbstractButton>(name.constData());
+        if (!entry) {
+            fail(QStringLiteral("no menu entry %1").arg(section));
+            return false;
+        }
+        QTest::mouseClick(entry, Qt::LeftButton);
+        return true;
+    }
+
+    // A list of the history page (assigned freight, schedule, history) once loaded.
+    bool historyLoaded() const
+    {
+        return shown("history-table") || shown("history-cards") || shown("history-empty");
+    }
+
+    // The back button of the page on top of the shell.
+    void back(const char* page, Step then)
+    {
+        QWidget* w = shown(page);
+        auto* button = w ? w->findChild<QAbstractButton*>(QStringLiteral("title-back")) : nullptr;
+        if (!button) {
+            fail(QStringLiteral("no back button on %1").arg(QLatin1String(page)));
+            return;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        waitFor(QStringLiteral("the shell after %1").arg(QLatin1String(page)),
+                [this, page] { return !shown(page) && shown("partner-shell"); }, std::move(then), true);
+    }
+
+    void soakLoop()
+    {
+        ++m_loop;
+        soakHome();
+    }
+
+    void soakHome()
+    {
+        if (!menu(0))
+            return;
+        waitFor(QStringLiteral("home"), [this] { return shown("partner-dashboard") && !shown("dashboard-progress"); },
+                visited([this] { openFreightDetail(visited(visited([this] { soakSchedule(); }))); }), true);
+    }
+
+    void soakSchedule()
+    {
+        if (!menu(4))
+            return;
+        waitFor(QStringLiteral("the schedule"), [this] { return shown("history-calendar") && historyLoaded(); },
+                visited([this] { soakRequestForm(); }), true);
+    }
+
+    // The request form, left as it came.
+    void soakRequestForm()
+    {
+        if (!menu(2))
+            return;
+        waitFor(QStringLiteral("the request form"), [this] { return shown("request-origin-country") != nullptr; },
+                visited([this] { soakRequests(); }), true);
+    }
+
+    void soakRequests()
+    {
+        const auto listed = [this] {
+            return shown("requests-table") || shown("requests-cards") || shown("requests-message");
+        };
+        if (!menu(3))
+            return;
+        waitFor(QStringLiteral("the drafts"), [this, listed] { return shown("requests-title") && listed(); },
+                visited([this, listed] {
+                    if (!menu(10))
+                        return;
+                    waitFor(QStringLiteral("the confirmed requests"),
+                            [this, listed] { return shown("requests-number") && listed(); },
+                            visited([this] { soakHistory(); }), true);
+                }),
+                true);
+    }
+
+    // The history, then the other perspective, then a start a month earlier.
+    void soakHistory()
+    {
+        if (!menu(5))
+            return;
+        waitFor(QStringLiteral("the history"), [this] { return shown("confirmed-history") && historyLoaded(); }, [this] {
+            ++m_visits;
+            auto* role = shown<QComboBox>("confirmed-history-role");
+            if (!role || role->count() < 2) {
+                fail(QStringLiteral("no choice of perspective in the history"));
+                return;
+            }
+            const int other = role->currentIndex() == 0 ? 1 : 0;
+            role->setCurrentIndex(other);
+            Q_EMIT role->activated(other);
+            waitFor(QStringLiteral("the history from the other perspective"), [this] { return historyLoaded(); },
+                    [this] { soakHistoryPeriod(); }, true);
+        }, true);
+    }
+
+    void soakHistoryPeriod()
+    {
+        auto* start = shown<QAbstractButton>("history-start");
+        if (!start) {
+            fail(QStringLiteral("no start of the period in the history"));
+            return;
+        }
+        QTest::mouseClick(start, Qt::LeftButton);
+        waitFor(QStringLiteral("the date picker"), [this] { return shown<QDialog>("date-picker") != nullptr; }, [this] {
+            auto* dialog = shown<QDialog>("date-picker");
+            auto* calendar = dialog->findChild<QCalendarWidget*>();
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            if (!calendar || !box) {
+                fail(QStringLiteral("the date picker has no calendar or buttons"));
+                return;
+            }
+            const QDate earlier = calendar->selectedDate().addMonths(-1);
+            calendar->setSelectedDate(earlier);
+            Q_EMIT calendar->clicked(earlier);
+            QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            waitFor(QStringLiteral("the history from an earlier start"),
+                    [this] { return !shown("date-picker") && historyLoaded(); }, [this] { soakFinance(); }, true);
+        });
+    }
+
+    // The current account and the outstanding documents, when this partner has them.
+    void soakFinance()
+    {
+        if (!shown("partner-menu-7")) {
+            soakProfile();
+            return;
+        }
+        const auto listed = [this] { return shown("finance-grid") || shown("finance-empty"); };
+        menu(7);
+        waitFor(QStringLiteral("the current account"), [this, listed] { return shown("partner-finance-7") && listed(); },
+                visited([this, listed] {
+                    if (!menu(8))
+                        return;
+                    waitFor(QStringLiteral("the outstanding documents"),
+                            [this, listed] { return shown("partner-finance-8") && listed(); },
+                            visited([this] { soakProfile(); }), true);
+                }),
+                true);
+    }
+
+    // The settings and the company details, through the existing walk.
+    void soakProfile()
+    {
+        m_afterProfile = [this] {
+            m_visits += 2;
+            soakHelp();
+        };
+        openProfile();
+    }
+
+    void soakHelp()
+    {
+        if (!menu(9))
+            return;
+        waitFor(QStringLiteral("the help"), [this] { return shown<QAbstractButton>("help-next") != nullptr; }, [this] {
+            ++m_visits;
+            QTest::mouseClick(shown<QAbstractButton>("help-next"), Qt::LeftButton);
+            QTest::mouseClick(shown<QAbstractButton>("help-next"), Qt::LeftButton);
+            waitFor(QStringLiteral("the help two steps on"), [] { return true; },
+                    [this] { back("help-page", [this] { soakLanguage(); }); }, true);
+        }, true);
+    }
+
+    // The title of home in the menu: it tells which language the shell speaks.
+    QString homeTitle() const
+    {
+        auto* entry = window() ? window()->findChild<QAbstractButton*>(QStringLiteral("partner-menu-0")) : nullptr;
+        return entry ? entry->text() : QString();
+    }
+
+    bool chooseLanguage(const QString& tag)
+    {
+        auto* chooser = shown<QComboBox>("settings-language");
+        const int index = chooser ? chooser->findData(tag) : -1;
+        if (index < 0) {
+            fail(QStringLiteral("no language %1 in the settings").arg(tag));
+            return false;
+        }
+        chooser->setCurrentIndex(index);
+        Q_EMIT chooser->activated(index);
+        return true;
+    }
+
+    // English and back through the settings page; the section's screen reloads each time.
+    void soakLanguage()
+    {
+        auto* settings = shown<QAbstractButton>("partner-settings-button");
+        if (!settings) {
+            fail(QStringLiteral("no settings button in the title bar"));
+            return;
+        }
+        const QString before = homeTitle();
+        QTest::mouseClick(settings, Qt::LeftButton);
+        waitFor(QStringLiteral("the settings page"), [this] { return shown("settings-language") != nullptr; }, [this, before] {
+            ++m_visits;
+            if (!chooseLanguage(QStringLiteral("en-GB")))
+                return;
+            waitFor(QStringLiteral("the shell in English"), [this, before] { return homeTitle() != before; }, [this, before] {
+                if (!chooseLanguage(QStringLiteral("pt-PT")))
+                    return;
+                waitFor(QStringLiteral("the shell in Portuguese again"), [this, before] { return homeTitle() == before; },
+                        [this] { back("settings", [this] { soakLoopDone(); }); }, true);
+            }, true);
+        }, true);
+    }
+
+    void soakLoopDone()
+    {
+        say(QStringLiteral("soak-loop %1 visits %2 rss-kb %3 widgets %4")
+                .arg(m_loop)
+                .arg(m_visits)
+                .arg(residentKb())
+                .arg(QApplication::allWidgets().size()));
+        const double minutes = m_args.value(3).toDouble();
+        if (m_soakClock.elapsed() >= qint64(minutes * 60000)) {
+            window()->close();
+            return;
+        }
+        soakLoop();
+    }
+
+    QElapsedTimer m_soakClock;
+    int m_loop = 0;
+    int m_visits = 0;
+
     QList<Key> m_keys;
     qsizetype m_key = 0;
     QStringList m_args;
@@ -625,7 +927,8 @@ void startDriver()
     const QStringList args = qEnvironmentVariable("FRETORA_DRIVE").split(QLatin1Char(':'));
     const QString scenario = args.value(0);
     if (scenario != QStringLiteral("signin") && scenario != QStringLiteral("screenshots")
-        && scenario != QStringLiteral("freight") && scenario != QStringLiteral("request"))
+        && scenario != QStringLiteral("freight") && scenario != QStringLiteral("request")
+        && scenario != QStringLiteral("soak"))
         return;
     // Runs once the program's event loop does; only in a widgets program (not in the
     // back office, should it inherit the variable).

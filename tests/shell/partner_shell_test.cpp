@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -342,6 +343,40 @@ private slots:
         QCOMPARE(shown, title);
         QTest::qWait(0);
         QVERIFY(!screen.isNull());
+    }
+
+    // Tab goes from the menu's last entry to the title bar, from the first sign-in on:
+    // the order holds only between widgets of one window (Qt ignores it otherwise, with
+    // a warning), and is lost when the menu moves between the side panel and the drawer.
+    void tabGoesFromTheMenuToTheTitleBar_data()
+    {
+        QTest::addColumn<bool>("relabelled");
+        QTest::addColumn<bool>("throughDrawer");
+        QTest::newRow("as built") << false << false;
+        QTest::newRow("after a language change") << true << false;
+        QTest::newRow("back from the narrow layout") << false << true;
+    }
+    void tabGoesFromTheMenuToTheTitleBar()
+    {
+        QFETCH(bool, relabelled);
+        QFETCH(bool, throughDrawer);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("setTabOrder")));
+        const Session pt = session("7", QStringLiteral("PT"));
+        Fixture f(pt);
+        if (relabelled)
+            f.shell->setSession(pt.with(QStringLiteral("Lingua"), QStringLiteral("GB")));
+        if (throughDrawer) {
+            f.stack.resize(600, 760);
+            QVERIFY(!f.shell->isWide());
+            f.stack.resize(1200, 760);
+            QVERIFY(f.shell->isWide());
+        }
+        auto* logout = f.find<QWidget>("partner-menu-logout");
+        logout->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.stack.focusWidget(), logout);
+        // The menu button stands hidden in the wide layout: the settings button is next.
+        QTest::keyClick(logout, Qt::Key_Tab);
+        QCOMPARE(f.stack.focusWidget(), f.find<QWidget>("partner-settings-button"));
     }
 
     void signOutCallsBackAtOnce_data()

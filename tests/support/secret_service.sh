@@ -7,6 +7,7 @@
 #                                for the user does
 #   resume_secret_service        it answers again, everything asked meanwhile included
 #   lock_secret_service          locks every collection (the next use needs an unlock)
+#   stored_secret <service> <key>  what the program stored there through QtKeychain
 start_secret_service() {
   local dir="$1"
   [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "secret service: no session bus" >&2; return 1; }
@@ -40,4 +41,25 @@ resume_secret_service() { kill -CONT "$secret_service_pid"; }
 lock_secret_service() {
   dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
     org.freedesktop.Secret.Service.Lock array:objpath:/org/freedesktop/secrets/collection/login >/dev/null
+}
+
+# The secret that QtKeychain stored for <service> under <key> (its attributes "server"
+# and "user"), printed; nothing when there is none. Through the system's Python, which
+# has the D-Bus binding (python3-dbus).
+#   stored_secret <service> <key>
+stored_secret() {
+  /usr/bin/python3 - "$1" "$2" <<'PY'
+import sys
+import dbus
+
+bus = dbus.SessionBus()
+service = dbus.Interface(bus.get_object("org.freedesktop.secrets", "/org/freedesktop/secrets"),
+                         "org.freedesktop.Secret.Service")
+_, session = service.OpenSession("plain", dbus.String("", variant_level=1))
+unlocked, _ = service.SearchItems({"server": sys.argv[1], "user": sys.argv[2]})
+for path in unlocked:
+    item = dbus.Interface(bus.get_object("org.freedesktop.secrets", path), "org.freedesktop.Secret.Item")
+    sys.stdout.write(bytes(item.GetSecret(session)[2]).decode())
+    break
+PY
 }

@@ -26,10 +26,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -177,7 +181,7 @@ private Q_SLOTS:
         // The home section's controls after the title bar, top to bottom.
         const QStringList home = {"dashboard-refresh", "dashboard-period", "dashboard-view-supplier",
                                   "dashboard-view-customer", "dashboard-confirmed"};
-        walk(&stack, menu + home + QStringList{"partner-settings-button"});
+        walk(&stack, menu + QStringList{"partner-settings-button"} + home);
 
         stack.resize(600, 760);
         walk(&stack, QStringList{"title-menu", "partner-settings-button"} + home);
@@ -474,6 +478,37 @@ private Q_SLOTS:
         QCOMPARE(QColor(image.pixel(100, 700)), QColor(Qt::white));                   // menu panel
         QCOMPARE(QColor(image.pixel(700, 500)), Brand::background);                   // content area
         QCOMPARE(QColor(image.pixel(PartnerShell::menuWidth - 1, 300)), QColor(0xDC, 0xE6, 0xEE)); // divider
+    }
+
+    // Table headers are drawn from the theme's rules. Drawn by the base style instead,
+    // every new page's header went into Qt's pixmap cache under a key of that page's own
+    // palette, so pages shown one after another pushed out what was cached before (and
+    // the soak's resident set rose by 10 MB): a pixmap cached before them must survive.
+    void newPagesLeaveThePixmapCacheAlone()
+    {
+        const int limit = QPixmapCache::cacheLimit();
+        QPixmapCache::clear();
+        QPixmapCache::setCacheLimit(512); // kB: about 25 header sections of the base style
+        QPixmap earlier(64, 64);
+        earlier.fill(Qt::red);
+        QVERIFY(QPixmapCache::insert(QStringLiteral("cached-before-the-pages"), earlier));
+        for (int i = 0; i < 20; ++i) {
+            QWidget page;
+            setRole(&page, Role::Page);
+            auto* layout = new QVBoxLayout(&page);
+            QStandardItemModel model(3, 7);
+            for (int c = 0; c < 7; ++c)
+                model.setHeaderData(c, Qt::Horizontal, QStringLiteral("Column %1").arg(c));
+            auto* table = new QTableView(&page);
+            table->setModel(&model);
+            layout->addWidget(table);
+            show(&page, 1000, 300);
+            page.grab();
+        }
+        QPixmap found;
+        const bool kept = QPixmapCache::find(QStringLiteral("cached-before-the-pages"), &found);
+        QPixmapCache::setCacheLimit(limit);
+        QVERIFY(kept);
     }
 };
 
