@@ -73,12 +73,22 @@ SharedNetwork& network()
     return *g_network;
 }
 
+// What the blocks of all replies being read hold now, and the most they held at once
+// since the last reset (interface thread only, like every request).
+qint64 g_bodyBytesHeld = 0;
+qint64 g_bodyBytesPeak = 0;
+
 // A reply's body as it comes in: blocks of a fixed size, filled one after the other, so
 // that taking more never copies what came before nor holds more than one block beyond
 // it. A body whose length is announced goes into one block of that length.
 class BodyBlocks {
 public:
     static constexpr qint64 blockBytes = NetworkHttpClient::readPieceBytes;
+
+    BodyBlocks() = default;
+    BodyBlocks(const BodyBlocks&) = delete;
+    BodyBlocks& operator=(const BodyBlocks&) = delete;
+    ~BodyBlocks() { release(); }
 
     qint64 size() const { return m_size; }
     // The body will be `length` bytes: its first block is made that large.
@@ -93,6 +103,9 @@ public:
         if (m_blocks.empty() || m_used == m_blocks.back().size()) {
             m_blocks.emplace_back(m_blocks.empty() && m_firstBlock > 0 ? m_firstBlock : blockBytes, Qt::Uninitialized);
             m_used = 0;
+            m_held += m_blocks.back().size();
+            g_bodyBytesHeld += m_blocks.back().size();
+            g_bodyBytesPeak = std::max(g_bodyBytesPeak, g_bodyBytesHeld);
         }
         QByteArray& block = m_blocks.back();
         return {block.data() + m_used, std::min<qint64>(wanted, block.size() - m_used)};
@@ -108,20 +121,30 @@ public:
         if (m_blocks.empty())
             return {};
         m_blocks.back().resize(m_used);
-        if (m_blocks.size() == 1)
-            return std::exchange(m_blocks.front(), {});
-        QByteArray whole(m_size, Qt::Uninitialized);
-        char* to = whole.data();
-        for (QByteArray& block : m_blocks) {
-            std::memcpy(to, block.constData(), static_cast<size_t>(block.size()));
-            to += block.size();
-            block = QByteArray();
+        QByteArray whole;
+        if (m_blocks.size() == 1) {
+            whole = std::exchange(m_blocks.front(), {});
+        } else {
+            whole = QByteArray(m_size, Qt::Uninitialized);
+            char* to = whole.data();
+            for (QByteArray& block : m_blocks) {
+                std::memcpy(to, block.constData(), static_cast<size_t>(block.size()));
+                to += block.size();
+                block = QByteArray();
+            }
         }
-        m_blocks.clear();
+        release();
         return whole;
     }
 
 private:
+    void release()
+    {
+        m_blocks.clear();
+        g_bodyBytesHeld -= std::exchange(m_held, 0);
+    }
+
+    qint64 m_held = 0; // the size of the blocks made
     std::deque<QByteArray> m_blocks;
     qint64 m_used = 0; // of the last block
     qint64 m_size = 0;
@@ -176,6 +199,10 @@ NetworkHttpClient::NetworkHttpClient(std::chrono::milliseconds limit) : m_limit(
 NetworkHttpClient::~NetworkHttpClient() = default;
 
 QNetworkAccessManager& NetworkHttpClient::manager() { return network().manager; }
+
+qint64 NetworkHttpClient::peakBodyBytes() { return g_bodyBytesPeak; }
+
+void NetworkHttpClient::resetPeakBodyBytes() { g_bodyBytesPeak = g_bodyBytesHeld; }
 
 QCoro::Task<HttpReply> NetworkHttpClient::post(QUrl url, HttpHeaders headers, QByteArray body)
 {

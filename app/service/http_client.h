@@ -57,6 +57,12 @@ public:
     // application object's clean-up routines, while that object still exists.
     static QNetworkAccessManager& manager();
 
+    // The most that the bodies of the replies being read held at once, in bytes, since
+    // resetPeakBodyBytes(): what the client keeps of replies before they are whole (Qt's
+    // network thread holds what it has read and not yet handed over, besides).
+    static qint64 peakBodyBytes();
+    static void resetPeakBodyBytes();
+
 private:
     std::chrono::milliseconds m_limit;
 };

@@ -181,6 +181,7 @@ private Q_SLOTS:
         malloc_trim(0);
         const qint64 before = statusKb("VmRSS");
         QVERIFY(resetPeak());
+        NetworkHttpClient::resetPeakBodyBytes();
         auto [requests, ms, stall] = timed(partner.requests());
         const qint64 peak = statusKb("VmHWM");
         // Refused at the bound, or, on a machine too slow to bring the bound's worth
@@ -189,19 +190,29 @@ private Q_SLOTS:
                      (kind.startsWith("stream") && describe(requests.error) == QLatin1String("TimeoutError")),
                  qPrintable(describe(requests.error)));
         const qint64 growthMb = (peak - before) / 1024;
-        qInfo("%s: refused in %lld ms, peak resident size %lld MB above the %lld MB before (bound %lld MB), event "
-              "loop stalled %lld ms at most",
-              qPrintable(kind), ms, growthMb, before / 1024, NetworkHttpClient::maxReplyBytes / (1024 * 1024), stall);
+        constexpr qint64 mb = 1024 * 1024;
+        const qint64 heldMb = NetworkHttpClient::peakBodyBytes() / mb;
+        qInfo("%s: refused in %lld ms, the client held %lld MB at most, peak resident size %lld MB above the %lld "
+              "MB before (bound %lld MB), event loop stalled %lld ms at most",
+              qPrintable(kind), ms, heldMb, growthMb, before / 1024, NetworkHttpClient::maxReplyBytes / mb, stall);
         QVERIFY(ms < limitMs + 2000);
         // What the client holds of a reply never exceeds the bound plus the one block it is
-        // filling, whether the reply's length is known or not. The rest is Qt's: its network
-        // thread reads what the socket brings while the interface thread is busy (0 to 8 MB
-        // here alone, up to 12 MB beside the other tests). Without the limit on Qt's
-        // read-ahead the growth was 284 to 305 MB. (AddressSanitizer holds freed memory back
-        // for a while, up to 256 MB, before reusing it.)
-        constexpr qint64 mb = 1024 * 1024;
+        // filling, whether the reply's length is known or not; announced over the bound,
+        // nothing of it is held.
+        const qint64 heldAllowed = kind.startsWith("size") ? 0
+                                                           : NetworkHttpClient::maxReplyBytes
+                                                                 + NetworkHttpClient::readPieceBytes;
+        QVERIFY2(NetworkHttpClient::peakBodyBytes() <= heldAllowed,
+                 qPrintable(QStringLiteral("the client held %1 bytes").arg(NetworkHttpClient::peakBodyBytes())));
+        // The whole process: the rest is Qt's. Its network thread reads what the socket
+        // brings while the interface thread has not yet taken what came before, so how much
+        // that is depends on how the two threads are scheduled: 0 to 14 MB here alone, 29 MB
+        // on a 2-core machine beside other tests (the test runs alone since), 66 MB with the
+        // interface thread kept busy on purpose. When bodies grew by reallocation, the peak
+        // was 271 to 396 MB. (AddressSanitizer holds freed memory back for a while, up to
+        // 256 MB, before reusing it.)
         const qint64 allowedMb = NetworkHttpClient::maxReplyBytes / mb + NetworkHttpClient::readPieceBytes / mb
-                                 + 24 + (test_support::underSanitizers ? 256 : 0);
+                                 + 40 + (test_support::underSanitizers ? 256 : 0);
         QVERIFY2(growthMb <= allowedMb,
                  qPrintable(QStringLiteral("peak grew by %1 MB").arg(growthMb)));
         // Read in one go, what had come of the stream held the interface thread 750 ms.
