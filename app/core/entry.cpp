@@ -1,5 +1,6 @@
 // The entry point of the logic library: data/app.so, loaded by the fretora executable.
 #include "core/app.h"
+#include "ui/keyboard.h"
 #include "ui/theme.h"
 #include "platform/platform.h"
 #include "platform/user_verifier_fprintd.h"
@@ -49,6 +50,7 @@ extern "C" Q_DECL_EXPORT int fretora_main(QMainWindow* window, int argc, char** 
     registerFacility("url opener", [] { Platform::setUrlOpener(std::make_shared<DesktopUrlOpener>()); });
 
     applyTransportTheme(*qApp);
+    installKeyboardRules();
     auto* app = new App(window);
     window->setCentralWidget(app);
     return 0;

@@ -1,9 +1,11 @@
 #include "help/help_page.h"
 #include "help/help_texts.h"
+#include "ui/keyboard.h"
 #include "ui/page_stack.h"
 #include "ui/theme.h"
 #include "ui/title_bar.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -48,7 +50,11 @@ class HelpPageTest : public QObject {
     Q_OBJECT
 private slots:
     // The page as the program shows it: with the program's theme.
-    void initTestCase() { applyTransportTheme(static_cast<QApplication&>(*QCoreApplication::instance())); }
+    void initTestCase()
+    {
+        applyTransportTheme(static_cast<QApplication&>(*QCoreApplication::instance()));
+        installKeyboardRules();
+    }
 
     void firstStepHasNoPrevious()
     {
@@ -83,6 +89,30 @@ private slots:
         QCOMPARE(f.heading(), QStringLiteral("Rascunhos, envio e histórico"));
         QCOMPARE(f.progress(), QStringLiteral("3 / 5"));
         QCOMPARE(chooser->currentIndex(), 2);
+    }
+
+    // By keyboard: Enter on "Seguinte" goes on; Escape with the chapter list open closes
+    // the list and keeps the page where it was; a second Escape closes the page.
+    void keyboardOnly()
+    {
+        Fixture f(QStringLiteral("PT"));
+        QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+        auto* next = f.find<QPushButton>("help-next");
+        next->setFocus();
+        QTest::keyClick(next, Qt::Key_Return);
+        QCOMPARE(f.page->step(), 1);
+        QPointer<QComboBox> chooser = f.find<QComboBox>("help-chooser");
+        chooser->setFocus();
+        chooser->showPopup();
+        QTRY_VERIFY(chooser->view()->isVisible());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), chooser->view()->window()->windowHandle());
+        QTest::keyClick(f.stack.windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!chooser || !chooser->view()->isVisible());
+        QTest::qWait(20);
+        QCOMPARE(f.stack.depth(), 1);
+        QCOMPARE(f.page->step(), 1);
+        QTest::keyClick(f.stack.windowHandle(), Qt::Key_Escape);
+        QCOMPARE(f.stack.depth(), 0);
     }
 
     void finishClosesThePage()

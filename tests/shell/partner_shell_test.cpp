@@ -2,6 +2,7 @@
 #include "help/help_page.h"
 #include "partner/partner_pages.h"
 #include "support/ui_fixture.h"
+#include "ui/keyboard.h"
 #include "ui/page_stack.h"
 #include "ui/title_bar.h"
 
@@ -88,6 +89,7 @@ class PartnerShellTest : public QObject {
     std::optional<UiFixture> fx;
 
 private slots:
+    void initTestCase() { installKeyboardRules(); }
     void init() { fx.emplace(); }
     void cleanup() { fx.reset(); }
 
@@ -222,6 +224,30 @@ private slots:
         QVERIFY(!shell.isDrawerOpen());
         QVERIFY(!drawer->isVisible());
         QVERIFY(side->isAncestorOf(menu));
+    }
+
+    // By keyboard in the narrow layout: Enter or Space on the menu button opens the
+    // drawer; Enter on an entry opens its section and closes the drawer.
+    void narrowMenuByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void narrowMenuByKeyboard()
+    {
+        QFETCH(int, key);
+        Fixture f(session("7", QStringLiteral("PT")), 600);
+        QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+        QToolButton* menuButton = f.find<TitleBar>("partner-title-bar")->leadingButton();
+        menuButton->setFocus();
+        QTest::keyClick(menuButton, Qt::Key(key));
+        QVERIFY(f.shell->isDrawerOpen());
+        auto* entry = f.find<QAbstractButton>("partner-menu-4");
+        entry->setFocus();
+        QTest::keyClick(entry, Qt::Key(key));
+        QCOMPARE(f.shell->section(), 4);
+        QVERIFY(!f.shell->isDrawerOpen());
     }
 
     void settingsAndHelpOpenOnTop_data()

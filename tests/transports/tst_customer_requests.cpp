@@ -1,7 +1,9 @@
 #include "partner/partner_search_pages.h"
 #include "support/fake_http_client.h"
+#include "support/keyboard.h"
 #include "support/ui_fixture.h"
 #include "transports/customer_requests.h"
+#include "ui/keyboard.h"
 #include "ui/page_stack.h"
 #include "ui/snackbar.h"
 #include "ui/text_field.h"
@@ -152,6 +154,7 @@ class CustomerRequestsTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { installKeyboardRules(); }
     void init()
     {
         fx.emplace();
@@ -331,6 +334,33 @@ private slots:
         QCOMPARE(Snackbar::current(list()), QStringLiteral("Unable to save the request. Please try again."));
         QCOMPARE(http().requestCount(), 2); // not reloaded
         QCOMPARE(shown().size(), 2);
+    }
+
+    // The list is one Tab stop in both modes and both layouts: the arrows move the
+    // current request, Tab and Shift+Tab leave the list.
+    void listIsOneTabStop_data()
+    {
+        QTest::addColumn<bool>("drafts");
+        QTest::addColumn<int>("width");
+        QTest::newRow("drafts, table") << true << 1100;
+        QTest::newRow("confirmed requests, table") << false << 1100;
+        QTest::newRow("drafts, cards") << true << 600;
+    }
+    void listIsOneTabStop()
+    {
+        QFETCH(bool, drafts);
+        QFETCH(int, width);
+        http().answers << FakeHttpClient::ok(requestsReply(sample()));
+        show(drafts, width);
+        loaded();
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        QAbstractItemView* v = view();
+        v->setFocus();
+        v->setCurrentIndex(list()->model()->index(0, 0));
+        QTest::keyClick(v, Qt::Key_Down);
+        QCOMPARE(v->currentIndex().row(), 1);
+        QCOMPARE(tabsToLeave(v), 1);
+        QCOMPARE(tabsToLeave(v, true), 1);
     }
 
     // Continue opens the draft's page titled with the continue text; the list reloads

@@ -2,9 +2,11 @@
 // by the suspending HTTP fake.
 #include "base/clock.h"
 #include "service/partner_backend.h"
+#include "support/keyboard.h"
 #include "support/ui_fixture.h"
 #include "transports/transport_history_model.h"
 #include "transports/transport_history_page.h"
+#include "ui/keyboard.h"
 #include "ui/text_field.h"
 
 #include <QCalendarWidget>
@@ -117,6 +119,7 @@ class TransportHistoryTest : public QObject {
     static void settle() { QTest::qWait(20); }
 
 private Q_SLOTS:
+    void initTestCase() { installKeyboardRules(); }
     void init()
     {
         fx.emplace();
@@ -165,6 +168,33 @@ private Q_SLOTS:
         settle();
         QCOMPARE(p.listed(), (QStringList{"123", "412", "77", "9"}));
         QCOMPARE(p.shown()->objectName(), "history-table");
+    }
+
+    // The list is one Tab stop, as a table and as cards: the arrows move the current
+    // freight, Tab and Shift+Tab leave the list.
+    void listIsOneTabStop_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("table") << 1000 << "history-table";
+        QTest::newRow("cards") << 600 << "history-cards";
+    }
+    void listIsOneTabStop()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, view);
+        answer(march);
+        Page p({}, {width, 700});
+        QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
+        QTRY_COMPARE(p.shown()->objectName(), view);
+        auto* v = qobject_cast<QAbstractItemView*>(p.shown());
+        v->setFocus();
+        v->setCurrentIndex(v->model()->index(0, 0));
+        QTest::keyClick(v, Qt::Key_Down);
+        QCOMPARE(v->currentIndex().row(), 1);
+        QCOMPARE(tabsToLeave(v), 1);
+        QCOMPARE(tabsToLeave(v, true), 1);
+        QVERIFY(p.opened.isEmpty());
     }
 
     void endBeforeStartTakesStart()

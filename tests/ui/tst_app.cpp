@@ -5,14 +5,17 @@
 #include "base/program_config.h"
 #include "core/settings.h"
 #include "partner/partner_pages.h"
+#include "support/keyboard.h"
 #include "support/ui_fixture.h"
 #include "texts/partner_texts.h"
+#include "ui/keyboard.h"
 #include "ui/page_stack.h"
 #include "ui/switch.h"
 #include "ui/title_bar.h"
 #include "ui/text_field.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +76,7 @@ class AppTest : public QObject {
     static QPushButton* submit(App& app) { return find<QPushButton>(app.content(), "login-submit"); }
 
 private Q_SLOTS:
+    void initTestCase() { installKeyboardRules(); }
     void init()
     {
         fx.emplace();
@@ -321,6 +325,71 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(signInRequests(*http), 2);
         QVERIFY(http->answers.isEmpty());
+    }
+
+    // Enter and Space press the focused "Entrar" as a click does; pressed again while the
+    // sign-in waits, it sends nothing more.
+    void signInByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    }
+    void signInByKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        http->timing = FakeHttpClient::When::Held;
+        answerSignIn();
+        App app;
+        app.show();
+        QVERIFY(QTest::qWaitForWindowActive(&app));
+        QTRY_VERIFY(app.configLoaded());
+        type(app, QStringLiteral("jo"), QStringLiteral("pw"));
+        QPushButton* button = submit(app);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(http->requestCount(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(http->requestCount(), 1);
+        http->release();
+        QTRY_COMPARE(http->heldCount(), 1);
+        http->release();
+        QTRY_VERIFY(app.session().has_value());
+        QCOMPARE(signInRequests(*http), 2);
+    }
+
+    // Escape with the language list open closes the list only: the page and what was
+    // changed on it stay until a second Escape.
+    void escapeClosesOnlyTheLanguageList()
+    {
+        prefs->values.insert(QStringLiteral("lang"), QStringLiteral("de-DE"));
+        PageStack stack;
+        stack.setRoot(new QWidget);
+        auto* settings = new Settings(std::nullopt, std::nullopt, [](QString) {});
+        stack.push(settings);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowActive(&stack));
+        QPointer<QComboBox> chooser = find<QComboBox>(settings, "settings-language");
+        QTRY_COMPARE(chooser->currentText(), QStringLiteral("Deutsch")); // loaded
+        auto* updates = find<Switch>(settings, "settings-updates");
+        const bool changed = !updates->isChecked();
+        updates->click();
+        chooser->setFocus();
+        chooser->showPopup();
+        QTRY_VERIFY(chooser->view()->isVisible());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), chooser->view()->window()->windowHandle());
+        QTest::keyClick(stack.windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!chooser || !chooser->view()->isVisible());
+        QTest::qWait(20);
+        QVERIFY(chooser); // the page is still there
+        QCOMPARE(stack.top(), settings);
+        QCOMPARE(updates->isChecked(), changed);
+        QTest::keyClick(stack.windowHandle(), Qt::Key_Escape);
+        QTRY_COMPARE(stack.depth(), 0);
     }
 
     // An ordinary sign-in on a page made in test mode: loading the settings moves the
