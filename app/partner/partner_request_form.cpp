@@ -130,7 +130,7 @@ QDialog* confirmationDialog(QWidget* parent, const RequestTexts& texts)
     layout->addWidget(title);
     layout->addWidget(text);
     layout->addWidget(buttons);
-    cancel->setFocus();
+    Modal::setSafeAnswer(cancel);
     return dialog;
 }
 

@@ -80,9 +80,10 @@ QDialog* confirmation(QWidget* parent, const EntityProfileTexts& t)
     text->setMinimumWidth(320);
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox(dialog);
-    auto* send = buttons->addButton(t[K::send], QDialogButtonBox::AcceptRole);
-    send->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel);
+    buttons->addButton(t[K::send], QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("entity-profile-confirm-send"));
+    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    cancel->setObjectName(QStringLiteral("entity-profile-confirm-cancel"));
+    Modal::setSafeAnswer(cancel);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);

@@ -506,7 +506,7 @@ QDialog* cancelQuestion(QWidget* parent, const QString& language)
     no->setProperty("kind", QStringLiteral("text"));
     auto* yes = buttons->addButton(rt[RequestText::confirm], QDialogButtonBox::AcceptRole);
     yes->setObjectName(QStringLiteral("requests-cancel-yes"));
-    no->setDefault(true); // Enter does not cancel a draft by accident
+    Modal::setSafeAnswer(no); // Enter does not cancel a draft by accident
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(title);

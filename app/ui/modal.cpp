@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <QQueue>
 #include <coroutine>
 #include <memory>
@@ -83,6 +84,14 @@ bool hasQueuedAnswer()
 int askedCount()
 {
     return asked;
+}
+
+void setSafeAnswer(QPushButton* safe)
+{
+    safe->setDefault(true);
+    // Given before the dialog opens, the focus is there when its window becomes active;
+    // without it the first button of the box takes it.
+    safe->setFocus();
 }
 
 QCoro::Task<std::optional<QVariant>> ask(QDialog* dialog, std::function<QVariant()> result)

@@ -1,6 +1,7 @@
 #include "base/clock.h"
 #include "partner/partner_pages.h"
 #include "partner/partner_request_form.h"
+#include "support/keyboard.h"
 #include "support/ui_fixture.h"
 #include "ui/page_stack.h"
 #include "ui/snackbar.h"
@@ -359,6 +360,22 @@ private slots:
         QVERIFY(paramsOf(sent(*fx->http, "Save").first()).contains("Marcar=1"));
         QCOMPARE(find<QLabel>("request-message")->text(),
                  QStringLiteral("Pedido #41 requerido. Aguarda registo pelo transportador."));
+    }
+
+    // The send question opens with the focus on its safe answer: Enter sends nothing.
+    void enterInTheSendQuestionSendsNothing()
+    {
+        fillNewForm();
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        QTest::mouseClick(find<QPushButton>("request-confirm"), Qt::LeftButton);
+        QPointer<QDialog> question = openDialog(QStringLiteral("request-confirmation"));
+        QVERIFY(question);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("request-confirmation-cancel"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!question || !question->isVisible());
+        QTest::qWait(20);
+        QCOMPARE(sent(*fx->http, "Save").size(), 0);
+        QVERIFY(find<QPushButton>("request-confirm")->isEnabled());
     }
 
     void saveFailures_data()

@@ -4,11 +4,13 @@
 #include "core/settings.h"
 #include "profile/entity_profile_page.h"
 #include "profile/entity_profile_service.h"
+#include "support/keyboard.h"
 #include "support/ui_fixture.h"
 #include "ui/page_stack.h"
 #include "ui/snackbar.h"
 #include "ui/text_field.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -255,6 +257,27 @@ private Q_SLOTS:
         Modal::setNextAnswer(QVariant());
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         QTRY_COMPARE(Modal::askedCount(), 1);
+        QCOMPARE(fx->http->requestCount(), 1);
+        QVERIFY(page->editable());
+        QCOMPARE(field("a:M1:Morada2")->text(), QStringLiteral("x"));
+    }
+
+    // The send question opens with the focus on its safe answer (Cancel): Enter sends
+    // nothing and keeps what was typed.
+    void enterInTheSendQuestionSendsNothing()
+    {
+        openLoaded();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        type("a:M1:Morada2", "x");
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
+        QPointer<QDialog> question = openDialog(QStringLiteral("entity-profile-confirm"));
+        QVERIFY(question);
+        auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QCOMPARE(question->findChild<QDialogButtonBox*>()->buttonRole(focused), QDialogButtonBox::RejectRole);
+        QTest::keyClick(focused, Qt::Key_Return);
+        QTRY_VERIFY(!question || !question->isVisible());
+        QTest::qWait(20);
         QCOMPARE(fx->http->requestCount(), 1);
         QVERIFY(page->editable());
         QCOMPARE(field("a:M1:Morada2")->text(), QStringLiteral("x"));

@@ -336,6 +336,24 @@ private slots:
         QCOMPARE(shown().size(), 2);
     }
 
+    // The cancel question opens with the focus on its safe answer: Enter keeps the draft.
+    void enterInTheCancelQuestionKeepsTheDraft()
+    {
+        http().answers << FakeHttpClient::ok(requestsReply(sample()));
+        show(true);
+        loaded();
+        press(0, Qt::Key_Delete);
+        QPointer<QDialog> question = openDialog(QStringLiteral("requests-cancel-dialog"));
+        QVERIFY(question);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("requests-cancel-no"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!question || !question->isVisible());
+        QTest::qWait(20);
+        QCOMPARE(sent(http(), "Cancel"), 0);
+        QCOMPARE(shown(), (QStringList{"#501=Draft", "#507=Draft"}));
+        QVERIFY(!list()->isBusy());
+    }
+
     // The list is one Tab stop in both modes and both layouts: the arrows move the
     // current request, Tab and Shift+Tab leave the list.
     void listIsOneTabStop_data()
