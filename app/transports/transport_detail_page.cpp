@@ -202,7 +202,10 @@ TransportDetailPage::TransportDetailPage(Session session, QString number, Loader
     scroll->setObjectName(QStringLiteral("transport-detail-scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
+    // A Tab stop of its own: on a small window most of the freight is below the edge,
+    // and the arrow and page keys scroll it (the buttons in it would reach only theirs).
+    setRole(scroll, Role::Reading);
+    scroll->setFocusPolicy(Qt::StrongFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // One column, centred, at most contentWidth wide.
     auto* scrolled = new QWidget;

@@ -19,6 +19,9 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -217,6 +220,30 @@ private slots:
         QVERIFY(!s.find<QPushButton>("transport-detail-invoice"));
         QVERIFY(!s.find<QPushButton>("transport-detail-attachments"));
         QVERIFY(!s.find<QProgressBar>("transport-detail-opening")->isVisible());
+    }
+
+    // At 600 by 400 px most of the freight is below the window: the body is a Tab stop
+    // right after the back arrow, and the keyboard scrolls it down to the end and back.
+    void scrollsByKeyboard()
+    {
+        Shown s;
+        s.open(session(), true, {600, 400});
+        QVERIFY(s.loaded());
+        QVERIFY(QTest::qWaitForWindowActive(&s.stack));
+        auto* scroll = s.find<QScrollArea>("transport-detail-scroll");
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        s.find<TitleBar>("transport-detail-title-bar")->leadingButton()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), scroll);
+        for (int i = 0; i < 40 && bar->value() < bar->maximum(); ++i)
+            QTest::keyClick(scroll, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(scroll, Qt::Key_Up);
+        QVERIFY(bar->value() < bar->maximum());
+        for (int i = 0; i < 40 && bar->value() > 0; ++i)
+            QTest::keyClick(scroll, Qt::Key_PageUp);
+        QCOMPARE(bar->value(), 0);
     }
 
     void shortcutsNeedAnInvoiceOpener()
