@@ -85,6 +85,18 @@ QLabel* fieldLabel(QWidget* parent)
     return label;
 }
 
+// The text that stands for a choice or a picker button on a read-only request: a Tab
+// stop that can be read, selected and copied, never changed.
+QLineEdit* readOnlyValue(const QString& name, QWidget* parent)
+{
+    auto* value = new QLineEdit(parent);
+    value->setObjectName(name);
+    value->setReadOnly(true);
+    setRole(value, Role::Value);
+    value->hide();
+    return value;
+}
+
 TextField* textField(const QString& name, int length, QWidget* parent)
 {
     auto* field = new TextField(QString(), parent);
@@ -157,9 +169,11 @@ public:
         m_combo->setMinimumContentsLength(4);
         m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_label->setBuddy(m_combo);
+        m_value = readOnlyValue(name + QStringLiteral("-value"), this);
         m_error = errorLabel(this);
         layout->addWidget(m_label);
         layout->addWidget(m_combo);
+        layout->addWidget(m_value);
         layout->addWidget(m_error);
     }
 
@@ -169,6 +183,17 @@ public:
     {
         m_label->setText(text);
         m_combo->setAccessibleName(text);
+        m_value->setAccessibleName(text);
+    }
+    // Read-only, the chosen entry shows as a text to read, select and copy, in the
+    // combo box's place and with its label.
+    void setReadOnly(bool readOnly)
+    {
+        m_combo->setVisible(!readOnly);
+        m_value->setVisible(readOnly);
+        m_label->setBuddy(readOnly ? static_cast<QWidget*>(m_value) : m_combo);
+        if (m_value->text() != m_combo->currentText())
+            m_value->setText(m_combo->currentText());
     }
     void setError(const QString& text) { ::setError(m_error, text); }
 
@@ -202,6 +227,7 @@ private:
 
     QLabel* m_label;
     QComboBox* m_combo;
+    QLineEdit* m_value;
     QLabel* m_error;
     Rows m_options;
 };
@@ -242,6 +268,8 @@ public:
         date->setProperty("kind", QStringLiteral("outlined"));
         date->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         body->addWidget(date);
+        dateValue = readOnlyValue(prefix + QStringLiteral("date-value"), this);
+        body->addWidget(dateValue);
         placeFields(true);
     }
 
@@ -275,6 +303,7 @@ public:
     TextField* name;
     TextField* phone;
     QPushButton* date;
+    QLineEdit* dateValue; // the date in the button's place on a read-only request
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -599,13 +628,22 @@ void PartnerRequestForm::refresh()
         shown.phone = setFieldText(panel->phone, place.phone);
         shown.address = setFieldText(panel->address, place.address);
         const QDate date = origin ? m_state.loadingDate : m_state.deliveryDate;
-        panel->date->setText((origin ? request[RequestText::date] : partner[PartnerText::arrival])
-                             + QStringLiteral(": ") + isoDate(date));
-        for (RequestChoiceField* choice : {panel->country, panel->state, panel->city})
+        const QString dateName = origin ? request[RequestText::date] : partner[PartnerText::arrival];
+        panel->date->setText(dateName + QStringLiteral(": ") + isoDate(date));
+        // A request that can no longer change is read, not greyed out: its values stay
+        // Tab stops. During a save the controls wait, disabled.
+        for (RequestChoiceField* choice : {panel->country, panel->state, panel->city}) {
+            choice->setReadOnly(m_readonly);
             choice->combo()->setEnabled(!locked);
+        }
         for (TextField* field : {panel->name, panel->phone, panel->address})
             field->edit()->setReadOnly(locked);
         panel->date->setEnabled(!locked);
+        panel->date->setVisible(!m_readonly);
+        panel->dateValue->setVisible(m_readonly);
+        if (panel->dateValue->text() != panel->date->text())
+            panel->dateValue->setText(panel->date->text());
+        panel->dateValue->setAccessibleName(dateName);
         panel->country->setError(fieldError(origin ? FormField::OriginCountry : FormField::DestinationCountry));
         panel->state->setError(fieldError(origin ? FormField::OriginState : FormField::DestinationState));
         panel->city->setError(fieldError(origin ? FormField::OriginCity : FormField::DestinationCity));
@@ -613,6 +651,7 @@ void PartnerRequestForm::refresh()
         panel->phone->setMessage(fieldError(origin ? FormField::OriginPhone : FormField::DestinationPhone));
     }
     m_cargo->setOptions(m_state.cargoTypes, m_state.cargoType);
+    m_cargo->setReadOnly(m_readonly);
     m_cargo->combo()->setEnabled(!locked);
     m_cargo->setError(fieldError(FormField::CargoType));
     m_state.quantity = setFieldText(m_quantity, m_state.quantity);

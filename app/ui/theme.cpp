@@ -81,6 +81,10 @@ QLabel[role="success"] { color: #1E7B34; }
 QLabel[role="badge"] { background: #E1EBF2; border-radius: 18px; }
 QLabel#snackbar { background: #263238; color: white; border-radius: 6px; padding: 12px 18px; }
 TextField QLineEdit { background: transparent; border: none; padding: 0; }
+QLineEdit[role="value"] {
+    min-height: 40px; border: 1px solid #DCE6EE; border-radius: 8px; padding: 0 12px; background: #F7FAFC; color: %7;
+}
+QLineEdit[role="value"]:focus { border: 2px solid %2; padding: 0 11px; }
 QProgressBar[role="steps"] { background: #D6E2EB; border: none; border-radius: 3px; }
 QProgressBar[role="steps"]::chunk { background: %1; border-radius: 3px; }
 QComboBox {
@@ -170,6 +174,7 @@ void setRole(QWidget* widget, Role role)
     case Role::Reading: name = "reading"; break;
     case Role::Warning: name = "warning"; break;
     case Role::Success: name = "success"; break;
+    case Role::Value: name = "value"; break;
     }
     if (role == Role::Page || role == Role::Panel || role == Role::Divider)
         widget->setAttribute(Qt::WA_StyledBackground);

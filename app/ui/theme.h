@@ -45,6 +45,8 @@ enum class Role {
     Reading, // scrolling text that takes the focus to scroll by keyboard
     Warning, // a notice that something could not be done (amber text)
     Success, // a figure of work done (green text)
+    Value,   // a read-only line edit in the place of a choice or a picker button: a Tab
+             // stop whose text can be read and selected, not changed
 };
 void setRole(QWidget* widget, Role role);
 

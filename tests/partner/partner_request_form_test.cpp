@@ -486,12 +486,60 @@ private slots:
         QCOMPARE(find<QLabel>("request-rejection")->text(), QStringLiteral("Sem disponibilidade "));
         QVERIFY(!find<QPushButton>("request-draft")->isVisible());
         QVERIFY(!find<QPushButton>("request-confirm")->isVisible());
-        QVERIFY(!combo("origin-country")->isEnabled());
-        QVERIFY(!find<QPushButton>("request-origin-date")->isEnabled());
+        // Read, not greyed out: each choice and date shows as a read-only text in its place.
+        QVERIFY(!combo("origin-country")->isVisible());
+        QVERIFY(!find<QPushButton>("request-origin-date")->isVisible());
+        for (const char* name : {"origin-country", "origin-state", "origin-city", "origin-date", "destination-country",
+                                 "destination-state", "destination-city", "destination-date", "cargo"}) {
+            auto* value = find<QLineEdit>(QStringLiteral("request-%1-value").arg(QLatin1String(name)));
+            QVERIFY2(value && value->isVisible() && value->isEnabled() && value->isReadOnly(), name);
+        }
+        QCOMPARE(find<QLineEdit>("request-destination-city-value")->text(), QStringLiteral("Madrid"));
+        QCOMPARE(find<QLineEdit>("request-origin-date-value")->text(), QStringLiteral("Data de carga: 2026-03-10"));
         QVERIFY(edit("quantity")->isReadOnly());
         QVERIFY(form->findChild<QPlainTextEdit*>("request-notes")->isReadOnly());
         QVERIFY(find<QWidget>("request-origin-title")); // the title as a country label
         QCOMPARE(combo("destination-city")->currentText(), QStringLiteral("Madrid"));
+        form->save(false);
+        QCOMPARE(sent(*fx->http, "Save").size(), 0);
+    }
+
+    // A read-only request is read by keyboard: Tab visits every value, in the order of
+    // the form, and typing in one changes nothing.
+    void readOnlyRequestIsReadByKeyboard()
+    {
+        scriptDraftLoad();
+        make(draftRow().with("Rejeitado", "1"));
+        QTRY_VERIFY(!form->state().loading);
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        // Once round the form's Tab stops, from the origin's contact name.
+        QWidget* start = edit("origin-name");
+        start->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 60; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            if (!at || (i > 0 && at == start))
+                break;
+            QWidget* named = at; // a text field's edit goes by the field's name
+            while (named && named->objectName().isEmpty())
+                named = named->parentWidget();
+            if (form->isAncestorOf(at))
+                visited << named->objectName().remove(QStringLiteral("request-"));
+            QTest::keyClick(at, Qt::Key_Tab);
+        }
+        // Read from the origin's country on.
+        const qsizetype from = visited.indexOf(QStringLiteral("origin-country-value"));
+        visited = visited.mid(from) + visited.mid(0, qMax<qsizetype>(from, 0));
+        const QStringList expected = {"origin-country-value", "origin-state-value", "origin-city-value",
+                                      "origin-address", "origin-name", "origin-phone",
+                                      "origin-date-value", "destination-country-value"};
+        QCOMPARE(visited.mid(0, expected.size()), expected);
+        QVERIFY(visited.contains("cargo-value"));
+        QVERIFY(visited.contains("destination-date-value"));
+        auto* country = find<QLineEdit>("request-origin-country-value");
+        QTest::keyClicks(country, "x");
+        QTest::keyClick(country, Qt::Key_Backspace);
+        QCOMPARE(country->text(), QStringLiteral("Portugal"));
         form->save(false);
         QCOMPARE(sent(*fx->http, "Save").size(), 0);
     }
