@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -42,6 +44,18 @@ void press(QWidget* w)
         static_cast<QAbstractButton*>(w)->click();
 }
 
+// Home and End on a focused scroll area: to the top and to the end. True when taken.
+bool scrollToEdge(QWidget* w, const QKeyEvent* e)
+{
+    auto* area = qobject_cast<QScrollArea*>(w);
+    if (!area || !area->hasFocus() || e->modifiers() != Qt::NoModifier
+        || (e->key() != Qt::Key_Home && e->key() != Qt::Key_End))
+        return false;
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(e->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+    return true;
+}
+
 class KeyboardRules : public QObject {
 public:
     using QObject::QObject;
@@ -65,7 +79,11 @@ public:
         }
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!watched->isWidgetType() || !isEnter(key) || !takesEnter(static_cast<QWidget*>(watched)))
+            if (!watched->isWidgetType())
+                return false;
+            if (scrollToEdge(static_cast<QWidget*>(watched), key))
+                return true;
+            if (!isEnter(key) || !takesEnter(static_cast<QWidget*>(watched)))
                 return false;
             // A held Enter presses once.
             if (!key->isAutoRepeat())

@@ -8,5 +8,7 @@
 //    not;
 //  - while a drop-down list (or any other popup) is open, Escape belongs to it: it
 //    closes the list and nothing behind it.
+//  - a scrolling page that takes the focus (a freight's detail, the help's text) goes
+//    to its top with Home and to its end with End, besides the arrow and page keys.
 // Installed once; later calls do nothing.
 void installKeyboardRules();

@@ -8,6 +8,7 @@
 #include "support/ui_fixture.h"
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
+#include "ui/keyboard.h"
 #include "ui/page_stack.h"
 #include "ui/snackbar.h"
 #include "ui/theme.h"
@@ -155,7 +156,11 @@ class TransportDetailPageTest : public QObject {
     std::optional<UiFixture> fx;
 
 private slots:
-    void initTestCase() { applyTransportTheme(static_cast<QApplication&>(*QCoreApplication::instance())); }
+    void initTestCase()
+    {
+        applyTransportTheme(static_cast<QApplication&>(*QCoreApplication::instance()));
+        installKeyboardRules();
+    }
     void init() { fx.emplace(); }
     void cleanup() { fx.reset(); }
 
@@ -223,7 +228,8 @@ private slots:
     }
 
     // At 600 by 400 px most of the freight is below the window: the body is a Tab stop
-    // right after the back arrow, and the keyboard scrolls it down to the end and back.
+    // right after the back arrow, and the keyboard scrolls it down to the end and back
+    // (arrows, page keys, Home and End).
     void scrollsByKeyboard()
     {
         Shown s;
@@ -243,6 +249,10 @@ private slots:
         QVERIFY(bar->value() < bar->maximum());
         for (int i = 0; i < 40 && bar->value() > 0; ++i)
             QTest::keyClick(scroll, Qt::Key_PageUp);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(scroll, Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(scroll, Qt::Key_Home);
         QCOMPARE(bar->value(), 0);
     }
 
