@@ -2,7 +2,7 @@
 #include "core/app.h"
 #include "ui/theme.h"
 #include "platform/platform.h"
-#include "platform/user_verifier_fprintd.h"
+#include "platform/user_verifier.h"
 
 #include <QApplication>
 #include <QDebug>
