@@ -4,9 +4,9 @@
 # back office (running natively on loopback), and a sample account signs in by keyboard:
 # the dashboard's three requests must reach the back office. Screenshots are taken of the
 # login page and the dashboard (wine-login.png, wine-dashboard.png), the window is closed
-# with Alt+F4 and the program ends with 0. The installed program
-# without its data\app.so ends with 1 (it shows its window only once the logic is loaded).
-# The uninstaller removes it all.
+# with Alt+F4 and the program ends with 0. The installed program without its data\app.so
+# ends with 1 (it shows its window only once the logic is loaded).
+# The uninstaller removes it all. First, the executable's resources are read back.
 #   fretora_wine_e2e.sh <Windows build dir> <Linux build dir> [folder for the screenshots]
 set -uo pipefail
 win="$1"
@@ -27,6 +27,19 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/../support/backoffice.sh"
+
+# What Wine cannot show (the title bar's theme, DPI awareness) rests on the executable's
+# resources: read back, the version resource, the manifest and icon 101.
+numeric="$(sed -n 's/^project(Fretora VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")"
+version="${numeric%.*}+${numeric##*.}"
+x86_64-w64-mingw32-windres -i "$win/fretora.exe" -O rc -o "$work/resources.rc" || fail "no resources in fretora.exe"
+for expected in '101 14 /\* RT_GROUP_ICON' 'VALUE "ProductName", "Fretora"' 'VALUE "FileDescription", "Fretora"' \
+                'VALUE "InternalName", "Fretora"' 'VALUE "OriginalFilename", "fretora.exe"' \
+                "VALUE \"FileVersion\", \"$version\"" "VALUE \"ProductVersion\", \"$version\"" \
+                'requestedExecutionLevel level=""asInvoker""' '>PerMonitorV2</dpiAwareness>' \
+                'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""'; do
+  grep -q "$expected" "$work/resources.rc" || fail "fretora.exe's resources lack: $expected"
+done
 
 installer="$(ls "$win"/fretora-*-setup.exe 2>/dev/null | head -n1)"
 [ -n "$installer" ] || fail "no installer in $win (scripts/windows-build makes it)"
