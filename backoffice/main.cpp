@@ -95,7 +95,10 @@ int main(int argc, char** argv)
                                                "http500, status, malformed, error, delay, hang, charset. Repeatable."),
                                 QStringLiteral("rule"));
     QCommandLineOption quietOpt(QStringLiteral("quiet"), QStringLiteral("Print only the addresses."));
-    parser.addOptions({hostOpt, portOpt, filesOpt, stateOpt, faultOpt, quietOpt});
+    QCommandLineOption actionsOpt(QStringLiteral("actions"),
+                                  QStringLiteral("Append the action of every envelope received to a file, one a line."),
+                                  QStringLiteral("file"));
+    parser.addOptions({hostOpt, portOpt, filesOpt, stateOpt, faultOpt, quietOpt, actionsOpt});
     parser.process(app);
 
     QString hostArg = parser.value(hostOpt);
@@ -128,6 +131,8 @@ int main(int argc, char** argv)
     }
 
     SoapServer soap(state);
+    if (parser.isSet(actionsOpt) && !soap.logActionsTo(parser.value(actionsOpt)))
+        fail(QStringLiteral("cannot write ") + parser.value(actionsOpt));
     const quint16 soapPort = soap.listen(host, quint16(port));
     if (soapPort == 0)
         fail(QStringLiteral("cannot listen on %1:%2").arg(host.toString()).arg(port));

@@ -66,6 +66,12 @@ QByteArray makePdf(const QString& title, const QStringList& lines)
 
 SoapServer::SoapServer(State& state, QObject* parent) : QAbstractHttpServer(parent), m_state(state), m_service(state) {}
 
+bool SoapServer::logActionsTo(const QString& path)
+{
+    m_actions.setFileName(path);
+    return m_actions.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
 bool SoapServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const QString path = request.url().path();
@@ -140,6 +146,10 @@ void SoapServer::soap(const QHttpServerRequest& request, QTcpSocket* socket, boo
         return;
     }
 
+    if (m_actions.isOpen()) {
+        m_actions.write(env.action.toUtf8() + '\n');
+        m_actions.flush();
+    }
     const std::optional<Fault> fault = m_state.fault(env.action);
     const QString kind = fault ? fault->kind : QString();
     if (kind == QLatin1String("hang"))

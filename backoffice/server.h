@@ -4,6 +4,7 @@
 #include "state.h"
 
 #include <QAbstractHttpServer>
+#include <QFile>
 
 namespace backoffice {
 
@@ -12,6 +13,9 @@ namespace backoffice {
 class SoapServer : public QAbstractHttpServer {
 public:
     SoapServer(State& state, QObject* parent = nullptr);
+    // Every envelope's action is appended to `path` as it arrives; false when the file
+    // cannot be opened.
+    bool logActionsTo(const QString& path);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -23,6 +27,7 @@ private:
 
     State& m_state;
     Service m_service;
+    QFile m_actions;
 };
 
 // Printable documents ("/print?s=...") and attachments ("/File/<hex>_<n>.pdf") over HTTPS.

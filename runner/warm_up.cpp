@@ -1,10 +1,13 @@
 #include "warm_up.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QStringList>
+
+#include <utility>
 
 #if defined(FRETORA_FONTCONFIG)
 #include <fontconfig/fontconfig.h>
@@ -12,6 +15,11 @@
 
 WarmUp::WarmUp(QString iconPath, QLibrary* logic)
 {
+#ifdef Q_OS_WIN
+    // On Windows the picture is read by the caller of wait(): reading it on the helper
+    // loads Qt's image plugins there, which crashed Qt Core now and then under Wine.
+    m_iconPath = iconPath;
+#endif
     m_thread = std::thread([this, iconPath = std::move(iconPath), logic, application = m_application.get_future()]() mutable {
 #if defined(FRETORA_FONTCONFIG)
         FcInit();
@@ -31,7 +39,9 @@ WarmUp::WarmUp(QString iconPath, QLibrary* logic)
         (void)QFontInfo(QGuiApplication::font()).family();
 #endif
         m_fonts.set_value();
+#ifndef Q_OS_WIN
         m_icon = QImage(iconPath);
+#endif
     });
 }
 
@@ -64,5 +74,7 @@ QImage WarmUp::wait()
     tell(false);
     if (m_thread.joinable())
         m_thread.join();
+    if (m_icon.isNull() && !m_iconPath.isEmpty() && QCoreApplication::instance())
+        m_icon = QImage(std::exchange(m_iconPath, QString()));
     return m_icon;
 }

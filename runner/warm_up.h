@@ -17,7 +17,7 @@ class QLibrary;
 //   3. once applicationReady() is called: Qt's font database and the application
 //      font's family in it (on Linux; it locks itself for every caller, so the
 //      interface thread later finds it filled), then the window icon's picture
-//      (QImage is safe to read on any thread).
+//      (QImage is safe to read on any thread; on Windows wait() reads it).
 // fontsReady() returns once the font database is filled: call it before the logic lays
 // out text. wait() returns the picture once the helper has ended: call it before any
 // way out of main (the helper uses the QApplication).
@@ -44,5 +44,6 @@ private:
     std::promise<void> m_fonts;
     std::future<void> m_fontsRead = m_fonts.get_future();
     QImage m_icon;
+    QString m_iconPath; // read by wait() on Windows
     std::thread m_thread;
 };

@@ -3,7 +3,7 @@
 #include "ui/keyboard.h"
 #include "ui/theme.h"
 #include "platform/platform.h"
-#include "platform/user_verifier_fprintd.h"
+#include "platform/user_verifier.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -121,13 +121,6 @@ QCoro::Task<bool> FprintdUserVerifier::confirm(QString)
     throw StateError(listener.result);
 }
 
-QCoro::Task<bool> UnavailableUserVerifier::confirm(QString)
-{
-    throw StateError(QStringLiteral("user verification not available"));
-    co_return false;
-}
-
-#ifndef Q_OS_WIN
 std::shared_ptr<UserVerifier> makeSystemUserVerifier()
 {
 #ifdef Q_OS_LINUX
@@ -136,6 +129,5 @@ std::shared_ptr<UserVerifier> makeSystemUserVerifier()
     return std::make_shared<UnavailableUserVerifier>();
 #endif
 }
-#endif
 
 #include "user_verifier_fprintd.moc"

@@ -53,6 +53,10 @@ void destroyNetwork()
         if (reply)
             QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
     }
+    // QCoro from 0.10 on queues the resumption on a receiver of its own, not on the
+    // reply: when a request was still under way, the queued calls of this thread go now.
+    if (!replies.isEmpty())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     delete net;
     g_closing = false;
 }

@@ -9,6 +9,7 @@
 #include "base/utf8.h"
 #include "base/xml_reference.h"
 
+#include <QHash>
 #include <QPromise>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -20,6 +21,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,12 @@
 #if __has_include(<iconv.h>)
 #include <iconv.h>
 #define FRETORA_HAVE_ICONV 1
+#elif defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#define FRETORA_HAVE_CODE_PAGES 1
 #endif
 
 namespace soap {
@@ -158,6 +166,79 @@ Conversion convertWithIconv(const QByteArray& name, const QByteArray& bytes, QBy
 }
 #endif
 
+#ifdef FRETORA_HAVE_CODE_PAGES
+enum class Conversion { Done, Invalid, Unknown };
+
+// The Windows code page of a charset name (IANA names and their usual aliases), or 0.
+UINT codePageOf(QByteArray name)
+{
+    name.replace('-', "").replace('_', "");
+    if (name.startsWith("xcp"))
+        name = name.mid(1); // x-cp1250
+    for (const char* prefix : {"windows", "cp"}) {
+        const qsizetype n = qsizetype(std::strlen(prefix));
+        bool ok = false;
+        const uint page = name.startsWith(prefix) ? name.mid(n).toUInt(&ok) : 0;
+        if (ok && ((page >= 1250 && page <= 1258) || page == 874 || page == 866 || page == 850 || page == 437 ||
+                   page == 932 || page == 936 || page == 949 || page == 950))
+            return page;
+    }
+    if (name.startsWith("iso8859") || name.startsWith("latin")) {
+        static const QHash<QByteArray, UINT> iso = {
+            {"iso88592", 28592}, {"iso88593", 28593}, {"iso88594", 28594}, {"iso88595", 28595},
+            {"iso88596", 28596}, {"iso88597", 28597}, {"iso88598", 28598}, {"iso88599", 28599},
+            {"iso885913", 28603}, {"iso885915", 28605}, {"latin2", 28592}, {"latin3", 28593},
+            {"latin4", 28594}, {"latin5", 28599}, {"latin7", 28603}, {"latin9", 28605},
+        };
+        return iso.value(name, 0);
+    }
+    static const QHash<QByteArray, UINT> other = {
+        {"koi8r", 20866}, {"koi8u", 21866}, {"ibm866", 866}, {"ibm850", 850}, {"ibm437", 437},
+        {"shiftjis", 932}, {"sjis", 932}, {"windows31j", 932}, {"mskanji", 932}, {"eucjp", 20932},
+        {"gb2312", 936}, {"gbk", 936}, {"gb18030", 54936}, {"big5", 950}, {"euckr", 949},
+        {"ksc56011987", 949}, {"tis620", 874}, {"macintosh", 10000},
+    };
+    return other.value(name, 0);
+}
+
+// Converts `bytes` in charset `name` to UTF-8 with the system's code pages. Unknown when
+// no code page of this system answers to the name; Invalid when a byte sequence is not
+// valid in it.
+Conversion convertWithCodePage(const QByteArray& name, const QByteArray& bytes, QByteArray& utf8)
+{
+    if (name == "us-ascii" || name == "ascii") {
+        // Windows' code page 20127 strips the eighth bit instead of refusing it.
+        if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            return Conversion::Invalid;
+        utf8 = bytes;
+        return Conversion::Done;
+    }
+    const UINT page = codePageOf(name);
+    if (page == 0 || !IsValidCodePage(page))
+        return Conversion::Unknown;
+    if (bytes.isEmpty()) {
+        utf8.clear();
+        return Conversion::Done;
+    }
+    if (bytes.size() > std::numeric_limits<int>::max())
+        return Conversion::Invalid;
+    const int size = static_cast<int>(bytes.size());
+    const int units = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.constData(), size, nullptr, 0);
+    if (units <= 0)
+        return Conversion::Invalid;
+    QString text(units, Qt::Uninitialized);
+    MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.constData(), size, reinterpret_cast<wchar_t*>(text.data()),
+                        units);
+    // The Windows single-byte pages give the bytes they leave undefined (0x81 in
+    // windows-1252) as C1 controls, which none of them defines: such a byte is invalid.
+    if ((page >= 1250 && page <= 1258) || page == 874)
+        if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80 && c.unicode() <= 0x9F; }))
+            return Conversion::Invalid;
+    utf8 = text.toUtf8();
+    return Conversion::Done;
+}
+#endif
+
 // "UTF-16" or "UTF-32" without a byte-order mark does not say which byte order it is
 // in (the decoder would take the machine's own). An XML document starts with "<" (or
 // white space), which tells the order (XML 1.0, appendix F); failing that, big-endian
@@ -191,9 +272,14 @@ QByteArray decodeBody(const HttpReply& reply, const QString& failureMessage)
     if (encoding == QStringConverter::System)
         encoding.reset(); // the local machine's charset is no charset of the reply
     if (!charset.isEmpty() && !encoding && plainCharsetName(charset)) {
-#ifdef FRETORA_HAVE_ICONV
+#if defined(FRETORA_HAVE_ICONV) || defined(FRETORA_HAVE_CODE_PAGES)
         QByteArray utf8;
-        switch (convertWithIconv(charset, reply.body, utf8)) {
+#ifdef FRETORA_HAVE_ICONV
+        const Conversion conversion = convertWithIconv(charset, reply.body, utf8);
+#else
+        const Conversion conversion = convertWithCodePage(charset, reply.body, utf8);
+#endif
+        switch (conversion) {
         case Conversion::Done: return utf8;
         case Conversion::Invalid: throw FormatError(failureMessage);
         case Conversion::Unknown: break;

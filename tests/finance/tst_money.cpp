@@ -312,6 +312,11 @@ private Q_SLOTS:
     // cent and negative zeros, against Python's decimal module.
     void againstIndependentReference()
     {
+#ifdef Q_OS_WIN
+        // The reference is a Python program of the build machine; under Wine the Windows
+        // build has none to start. The Linux build compares the same arithmetic with it.
+        QSKIP("the independent reference runs with the Linux build");
+#endif
         AmountMaker maker(20261215);
         QJsonArray amounts;
         for (int i = 0; i < 4000; ++i)

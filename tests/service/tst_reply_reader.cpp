@@ -236,6 +236,10 @@ private Q_SLOTS:
         QTest::newRow("quoted utf-8") << QByteArray("\"UTF-8\"") << QByteArray("\xc3\xa7") << "ç";
         QTest::newRow("utf-8 invalid") << QByteArray("utf-8") << QByteArray("\xe7") << refused;
         QTest::newRow("koi8-r") << QByteArray("koi8-r") << QByteArray("\xc1") << "а";
+        QTest::newRow("iso-8859-2") << QByteArray("ISO-8859-2") << QByteArray("\xb1\xe6") << "ąć";
+        QTest::newRow("windows-1251") << QByteArray("windows-1251") << QByteArray("\xe0\x88") << "а€";
+        QTest::newRow("shift_jis") << QByteArray("Shift_JIS") << QByteArray("\x82\xa0") << "あ";
+        QTest::newRow("shift_jis lead byte without its trail") << QByteArray("Shift_JIS") << QByteArray("\x82") << refused;
         QTest::newRow("unknown name") << QByteArray("x-klingon") << QByteArray("\xe7") << "ç";
         QTest::newRow("converter option is no name") << QByteArray("us-ascii//IGNORE") << QByteArray("\xe7") << "ç";
         QTest::newRow("the machine's own charset is no name") << QByteArray("locale") << QByteArray("\xe7") << "ç";

@@ -1,9 +1,9 @@
 # Sourced by the shell tests: starts the demo back office of build dir $1 on a free
-# loopback port, with its state in $work/office, and points the program at it
-# (offscreen, settings in $work/settings). Sets $office to its process id; the
-# caller's cleanup stops it. Needs $work and a `fail` function.
+# loopback port, with its state in $work/office and any further options given, and
+# points the program at it (offscreen, settings in $work/settings). Sets $office to its
+# process id; the caller's cleanup stops it. Needs $work and a `fail` function.
 start_backoffice() {
-  "$1/fretora-backoffice" --port 0 --quiet --state-dir "$work/office" >"$work/office.log" 2>&1 &
+  "$1/fretora-backoffice" --port 0 --quiet --state-dir "$work/office" "${@:2}" >"$work/office.log" 2>&1 &
   office=$!
   # Waits for the "ready" line (a minute at most on a busy machine).
   for _ in $(seq 1 1200); do

@@ -1,0 +1,14 @@
+# Cross-compiling for 64-bit Windows with Debian's mingw-w64 (posix threads), against the
+# SDK that scripts/windows-sdk makes: -DFRETORA_WINDOWS_SDK=<the folder it prints>.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+# Test compilations made while configuring read this file again: hand them the SDK too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES FRETORA_WINDOWS_SDK)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${FRETORA_WINDOWS_SDK})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
