@@ -690,6 +690,15 @@ private:
         return true;
     }
 
+    // Chooses `section` from the menu; once `ready` holds, the page counts as visited and
+    // `then` goes on.
+    void openSection(int section, QString what, Check ready, Step then)
+    {
+        if (!menu(section))
+            return;
+        waitFor(std::move(what), std::move(ready), visited(std::move(then)), true);
+    }
+
     // A list of the history page (assigned freight, schedule, history) once loaded.
     bool historyLoaded() const
     {
@@ -718,27 +727,22 @@ private:
 
     void soakHome()
     {
-        if (!menu(0))
-            return;
-        waitFor(QStringLiteral("home"), [this] { return shown("partner-dashboard") && !shown("dashboard-progress"); },
-                visited([this] { openFreightDetail(visited(visited([this] { soakSchedule(); }))); }), true);
+        openSection(0, QStringLiteral("home"),
+                    [this] { return shown("partner-dashboard") && !shown("dashboard-progress"); },
+                    [this] { openFreightDetail(visited(visited([this] { soakSchedule(); }))); });
     }
 
     void soakSchedule()
     {
-        if (!menu(4))
-            return;
-        waitFor(QStringLiteral("the schedule"), [this] { return shown("history-calendar") && historyLoaded(); },
-                visited([this] { soakRequestForm(); }), true);
+        openSection(4, QStringLiteral("the schedule"), [this] { return shown("history-calendar") && historyLoaded(); },
+                    [this] { soakRequestForm(); });
     }
 
     // The request form, left as it came.
     void soakRequestForm()
     {
-        if (!menu(2))
-            return;
-        waitFor(QStringLiteral("the request form"), [this] { return shown("request-origin-country") != nullptr; },
-                visited([this] { soakRequests(); }), true);
+        openSection(2, QStringLiteral("the request form"), [this] { return shown("request-origin-country") != nullptr; },
+                    [this] { soakRequests(); });
     }
 
     void soakRequests()
@@ -746,26 +750,18 @@ private:
         const auto listed = [this] {
             return shown("requests-table") || shown("requests-cards") || shown("requests-message");
         };
-        if (!menu(3))
-            return;
-        waitFor(QStringLiteral("the drafts"), [this, listed] { return shown("requests-title") && listed(); },
-                visited([this, listed] {
-                    if (!menu(10))
-                        return;
-                    waitFor(QStringLiteral("the confirmed requests"),
-                            [this, listed] { return shown("requests-number") && listed(); },
-                            visited([this] { soakHistory(); }), true);
-                }),
-                true);
+        openSection(3, QStringLiteral("the drafts"), [this, listed] { return shown("requests-title") && listed(); },
+                    [this, listed] {
+                        openSection(10, QStringLiteral("the confirmed requests"),
+                                    [this, listed] { return shown("requests-number") && listed(); },
+                                    [this] { soakHistory(); });
+                    });
     }
 
     // The history, then the other perspective, then a start a month earlier.
     void soakHistory()
     {
-        if (!menu(5))
-            return;
-        waitFor(QStringLiteral("the history"), [this] { return shown("confirmed-history") && historyLoaded(); }, [this] {
-            ++m_visits;
+        openSection(5, QStringLiteral("the history"), [this] { return shown("confirmed-history") && historyLoaded(); }, [this] {
             auto* role = shown<QComboBox>("confirmed-history-role");
             if (!role || role->count() < 2) {
                 fail(QStringLiteral("no choice of perspective in the history"));
@@ -776,7 +772,7 @@ private:
             Q_EMIT role->activated(other);
             waitFor(QStringLiteral("the history from the other perspective"), [this] { return historyLoaded(); },
                     [this] { soakHistoryPeriod(); }, true);
-        }, true);
+        });
     }
 
     void soakHistoryPeriod()
@@ -812,16 +808,13 @@ private:
             return;
         }
         const auto listed = [this] { return shown("finance-grid") || shown("finance-empty"); };
-        menu(7);
-        waitFor(QStringLiteral("the current account"), [this, listed] { return shown("partner-finance-7") && listed(); },
-                visited([this, listed] {
-                    if (!menu(8))
-                        return;
-                    waitFor(QStringLiteral("the outstanding documents"),
-                            [this, listed] { return shown("partner-finance-8") && listed(); },
-                            visited([this] { soakProfile(); }), true);
-                }),
-                true);
+        openSection(7, QStringLiteral("the current account"),
+                    [this, listed] { return shown("partner-finance-7") && listed(); },
+                    [this, listed] {
+                        openSection(8, QStringLiteral("the outstanding documents"),
+                                    [this, listed] { return shown("partner-finance-8") && listed(); },
+                                    [this] { soakProfile(); });
+                    });
     }
 
     // The settings and the company details, through the existing walk.
@@ -836,15 +829,12 @@ private:
 
     void soakHelp()
     {
-        if (!menu(9))
-            return;
-        waitFor(QStringLiteral("the help"), [this] { return shown<QAbstractButton>("help-next") != nullptr; }, [this] {
-            ++m_visits;
+        openSection(9, QStringLiteral("the help"), [this] { return shown<QAbstractButton>("help-next") != nullptr; }, [this] {
             QTest::mouseClick(shown<QAbstractButton>("help-next"), Qt::LeftButton);
             QTest::mouseClick(shown<QAbstractButton>("help-next"), Qt::LeftButton);
             waitFor(QStringLiteral("the help two steps on"), [] { return true; },
                     [this] { back("help-page", [this] { soakLanguage(); }); }, true);
-        }, true);
+        });
     }
 
     // The title of home in the menu: it tells which language the shell speaks.
