@@ -181,6 +181,11 @@ void setRole(QWidget* widget, Role role)
     setLook(widget, "role", name);
 }
 
+void setButtonKind(QPushButton* button, ButtonKind kind)
+{
+    setLook(button, "kind", kind == ButtonKind::Outlined ? "outlined" : kind == ButtonKind::Text ? "text" : nullptr);
+}
+
 void setButtonHeight(QPushButton* button, ButtonHeight height)
 {
     // Heights count the 2-pixel border that every button keeps for its focus mark.

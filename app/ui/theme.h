@@ -50,6 +50,12 @@ enum class Role {
 };
 void setRole(QWidget* widget, Role role);
 
+// Push-button kinds: filled (the default, the primary action), outlined, text (a
+// secondary action). Safe to call on a button already styled (one that a button box
+// has shown): the button is styled again.
+enum class ButtonKind { Filled, Outlined, Text };
+void setButtonKind(QPushButton* button, ButtonKind kind);
+
 // Push-button heights: 44 px unless a screen asks for one of these.
 enum class ButtonHeight { Normal, Medium /* 48 px */, Large /* 50 px */ };
 void setButtonHeight(QPushButton* button, ButtonHeight height);
