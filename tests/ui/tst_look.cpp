@@ -142,7 +142,8 @@ private Q_SLOTS:
     {
         Login login({}, false, QStringLiteral("pt-PT"));
         show(&login, 900);
-        QTRY_COMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("login-password-edit"));
+        // No user name remembered: the page opens on the user name.
+        QTRY_COMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("login-user-edit"));
         walk(&login, {"login-settings", "login-user-edit", "login-password-edit", "login-eye", "login-submit",
                       "login-test"});
     }
