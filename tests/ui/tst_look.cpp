@@ -12,6 +12,7 @@
 #include "texts/standard_texts.h"
 #include "ui/elided_text.h"
 #include "ui/icons.h"
+#include "ui/modal.h"
 #include "ui/page_stack.h"
 #include "ui/snackbar.h"
 #include "ui/switch.h"
@@ -24,6 +25,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -382,6 +385,26 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 on %2: %3").arg(ring.name(), inside.name()).arg(contrastRatio(ring, inside))));
         QVERIFY2(contrastRatio(ring, outside) >= 3.0,
                  qPrintable(QStringLiteral("%1 by %2: %3").arg(ring.name(), outside.name()).arg(contrastRatio(ring, outside))));
+    }
+
+    // A question's safe answer is drawn as a secondary button beside the filled one
+    // that acts, though its button box styled it before it was marked safe.
+    void safeAnswerLooksSecondary()
+    {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* buttons = new QDialogButtonBox(&dialog);
+        QPushButton* back = buttons->addButton(QStringLiteral("Voltar"), QDialogButtonBox::RejectRole);
+        QPushButton* confirm = buttons->addButton(QStringLiteral("Confirmar"), QDialogButtonBox::AcceptRole);
+        Modal::setSafeAnswer(back);
+        layout->addWidget(buttons);
+        show(&dialog, 360, 120);
+        const QImage shot = dialog.grab().toImage();
+        // Just inside the top edge, clear of the focus ring and the caption.
+        const auto fill = [&](QPushButton* b) { return shot.pixelColor(b->mapTo(&dialog, QPoint(b->width() / 2, 4))); };
+        QCOMPARE(fill(confirm), Brand::primary);
+        QCOMPARE(fill(back), shot.pixelColor(buttons->mapTo(&dialog, QPoint(2, 2))));
+        QCOMPARE(QApplication::focusWidget(), back);
     }
 
     void loginButtonsHeightsAndDisabledLook()
