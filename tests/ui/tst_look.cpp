@@ -395,6 +395,7 @@ private Q_SLOTS:
         auto* layout = new QVBoxLayout(&dialog);
         auto* buttons = new QDialogButtonBox(&dialog);
         QPushButton* back = buttons->addButton(QStringLiteral("Voltar"), QDialogButtonBox::RejectRole);
+        back->setProperty("kind", QStringLiteral("text")); // as the questions did, too late
         QPushButton* confirm = buttons->addButton(QStringLiteral("Confirmar"), QDialogButtonBox::AcceptRole);
         Modal::setSafeAnswer(back);
         layout->addWidget(buttons);
