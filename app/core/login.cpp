@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <iterator>
@@ -203,7 +204,10 @@ void Login::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (m_firstShow) {
         m_firstShow = false;
-        m_password->edit()->setFocus(Qt::OtherFocusReason);
+        // The password, below a user name already filled in; else the user name (after
+        // a sign-out of the test service, or before anyone has signed in here).
+        TextField* first = m_user->text().isEmpty() ? m_user : m_password;
+        first->edit()->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -223,7 +227,14 @@ void Login::refresh()
     m_message->setVisible(!m_state.message.isEmpty());
     const bool busy = m_signIn.busy();
     m_submit->setText(busy ? QString() : t[LoginText::signIn]);
-    m_submit->setEnabled(!busy);
+    m_submit->setAccessibleName(t[LoginText::signIn]);
+    // While busy the button does nothing (a press returns at once) and looks disabled,
+    // but it stays enabled so that it keeps the focus: a disabled widget loses it.
+    if (m_submit->property("busy").toBool() != busy) {
+        m_submit->setProperty("busy", busy);
+        m_submit->style()->unpolish(m_submit);
+        m_submit->style()->polish(m_submit);
+    }
     m_submitBusy->setVisible(busy);
     m_biometric->setText(t[LoginText::biometric]);
     m_biometric->setVisible(m_state.showBiometric);

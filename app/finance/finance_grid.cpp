@@ -105,11 +105,16 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         p->save();
+        // The row's own background, band or plain, over the style's selection colour
+        // (which the band used to hide and a plain row did not).
         const QVariant background = index.data(Qt::BackgroundRole);
-        if (background.canConvert<QColor>())
-            p->fillRect(option.rect, background.value<QColor>());
-        if (option.state & QStyle::State_Selected)
+        p->fillRect(option.rect, background.canConvert<QColor>() ? background.value<QColor>()
+                                                                 : option.palette.color(QPalette::Base));
+        if (option.state & QStyle::State_Selected) {
             p->fillRect(option.rect, QColor(Brand::secondary.red(), Brand::secondary.green(), Brand::secondary.blue(), 28));
+            // The tint alone is too faint to find the current row by (1.2:1): a frame too.
+            paintRowFrame(p, option.rect, index.column() == 0, index.column() == index.model()->columnCount() - 1);
+        }
         QFont font = option.font;
         if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
             font = f.value<QFont>();

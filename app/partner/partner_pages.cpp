@@ -15,6 +15,7 @@
 #include "texts/client_texts.h"
 #include "texts/partner_texts.h"
 #include "texts/text_table.h"
+#include "ui/focus_landing.h"
 #include "ui/icons.h"
 #include "ui/page_stack.h"
 #include "ui/section_screen.h"
@@ -696,6 +697,7 @@ void PartnerShell::refreshContent()
     if (m_content && isRequestsSection(m_contentSection) && isRequestsSection(section)) {
         static_cast<PartnerRequestsPage*>(m_content.data())->setDrafts(section == 3);
         m_contentSection = section;
+        landFocus(m_content);
         return;
     }
     if (m_content) {
@@ -708,4 +710,7 @@ void PartnerShell::refreshContent()
     m_contentSection = section;
     m_contentLayout->addWidget(m_content);
     m_content->show();
+    // The user works in the section now: its first field or list has the focus (not the
+    // menu entry, the menu button or the gear), once it is there.
+    landFocus(m_content);
 }

@@ -291,6 +291,7 @@ void TransportHistoryPage::build()
     m_cellDelegate->setCalendar(calendar);
     m_table->setItemDelegate(m_cellDelegate);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows); // a new current row repaints whole
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setShowGrid(false);
     m_table->setWordWrap(false);

@@ -5,6 +5,7 @@
 #include "ui/icons.h"
 #include "ui/theme.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -187,10 +188,12 @@ void TransportCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     }
     default: break;
     }
-    if (option.state & QStyle::State_HasFocus && index.column() == TransportHistoryModel::TransportColumn) {
-        p->setPen(QPen(Brand::secondary, 2));
-        p->drawRect(r.adjusted(1, 1, -2, -2));
-    }
+    // The focus marks the whole current row, not only the cell that Qt calls current.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const bool focusRow = view ? view->hasFocus() && view->currentIndex().row() == index.row()
+                               : bool(option.state & QStyle::State_HasFocus);
+    if (focusRow)
+        paintRowFrame(p, r, index.column() == 0, index.column() == model->columnCount() - 1);
     p->restore();
 }
 

@@ -12,7 +12,10 @@ class QLabel;
 
 // A month calendar in a dialog, offering the dates from `first` to `last` and shown
 // under `locale` (month and day names, first day of the week). With `range` the user
-// picks a start and then an end; the days between are highlighted.
+// picks a start and then an end (a click on a day, or Enter on the day the arrows
+// reached); the days between are highlighted. The month arrows are Tab stops with a name
+// and a tooltip, and a screen reader hears each day as its full date and its place in
+// the period.
 class DatePickerDialog : public QDialog {
     Q_OBJECT
 public:
@@ -21,10 +24,18 @@ public:
     QDate start() const { return m_start; }
     QDate end() const { return m_end; }
     QCalendarWidget* calendar() const { return m_calendar; }
+    // What a screen reader says for the cell at `row`, `column` of the calendar's grid
+    // (row 0 holds the weekday names): the full date, and in a period picker whether it
+    // starts, ends or lies in the period.
+    QString cellName(int row, int column) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void clicked(QDate date);
     void paintRange();
+    QDate dateAt(int row, int column) const;
 
     QCalendarWidget* m_calendar;
     QLabel* m_summary;

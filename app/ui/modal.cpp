@@ -1,5 +1,7 @@
 #include "ui/modal.h"
 
+#include "ui/theme.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
@@ -88,6 +90,8 @@ int askedCount()
 
 void setSafeAnswer(QPushButton* safe)
 {
+    // A secondary button beside the filled one that acts, whatever its box did to it.
+    setButtonKind(safe, ButtonKind::Text);
     safe->setDefault(true);
     // Given before the dialog opens, the focus is there when its window becomes active;
     // without it the first button of the box takes it.

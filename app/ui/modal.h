@@ -26,7 +26,7 @@ int askedCount();
 QCoro::Task<std::optional<QVariant>> ask(QDialog* dialog, std::function<QVariant()> result);
 
 // Makes `safe` the answer that Enter gives when the question opens: its default button,
-// with the focus. Every question that destroys or sends something names its safe answer
+// with the focus, drawn as a secondary (text) button. Every question that destroys or sends something names its safe answer
 // (keep the draft, do not send), so that Enter never does what cannot be taken back.
 void setSafeAnswer(QPushButton* safe);
 

@@ -13,6 +13,7 @@ namespace {
 struct Entry {
     QPointer<QWidget> page;
     std::function<void()> onClosed;
+    QPointer<QWidget> opener; // the control that had the focus when the page opened
 };
 
 // Back-button presses anywhere inside a stack close its top page. One filter on the
@@ -111,7 +112,10 @@ void PageStack::push(QWidget* page, std::function<void()> onClosed)
 {
     if (!page)
         return;
-    d->pages.append(Entry{page, std::move(onClosed)});
+    // The control that opened the page (a row's list, a button) gets the focus back
+    // when the page closes.
+    QWidget* focus = QApplication::focusWidget();
+    d->pages.append(Entry{page, std::move(onClosed), isAncestorOf(focus) ? focus : nullptr});
     d->layout->addWidget(page);
     d->layout->setCurrentWidget(page);
     // A page deleted by someone else leaves the stack too.
@@ -121,7 +125,11 @@ void PageStack::push(QWidget* page, std::function<void()> onClosed)
         for (qsizetype i = 0; i < d->pages.size(); ++i) {
             if (d->pages[i].page.isNull() || d->pages[i].page == page) {
                 auto callback = std::move(d->pages[i].onClosed);
+                const QPointer<QWidget> opener = d->pages[i].opener;
+                const bool wasTop = i == d->pages.size() - 1;
                 d->pages.removeAt(i);
+                if (wasTop)
+                    focusAfterClose(opener);
                 if (callback)
                     callback();
                 Q_EMIT topChanged(top());
@@ -153,16 +161,27 @@ void PageStack::close(QWidget* page)
         w->hide();
         w->deleteLater();
     }
-    QWidget* now = top();
-    if (now) {
+    if (QWidget* now = top())
         d->layout->setCurrentWidget(now);
-        if (QWidget* f = now->focusWidget())
-            f->setFocus();
-    }
+    focusAfterClose(leaving.first().opener);
     for (qsizetype i = leaving.size() - 1; i >= 0; --i)
         if (leaving[i].onClosed)
             leaving[i].onClosed();
     Q_EMIT topChanged(top());
+}
+
+void PageStack::focusAfterClose(QWidget* opener)
+{
+    QWidget* now = top();
+    if (!now)
+        return;
+    if (opener && now->isAncestorOf(opener) && opener->isVisible() && opener->isEnabled()
+        && opener->focusPolicy() != Qt::NoFocus) {
+        opener->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QWidget* f = now->focusWidget())
+        f->setFocus();
 }
 
 QWidget* PageStack::top() const

@@ -9,7 +9,9 @@ class QStackedLayout;
 // The root's stack of pages: the bottom page (the login page or the partner shell)
 // and the pages pushed above it (settings, help, details). Only the top page is shown.
 // A pushed page draws its own title bar (TitleBar) with a back arrow that closes it;
-// Escape and the mouse's back button close the top page as well.
+// Escape and the mouse's back button close the top page as well. Closing a page gives
+// the focus back to the control that had it when the page opened (the list of the row
+// that opened a detail, the settings button), when that control is still there.
 class PageStack : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +36,8 @@ Q_SIGNALS:
     void topChanged(QWidget* top);
 
 private:
+    void focusAfterClose(QWidget* opener);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
@@ -55,7 +56,11 @@ QPushButton:pressed { background: #0D2F4D; }
 QPushButton:disabled { background: #B8C7D3; color: #F4F7F9; }
 QPushButton[kind="outlined"]:disabled { background: white; color: #9AA8B4; border-color: #DCE6EE; }
 QPushButton[kind="text"]:disabled { background: transparent; color: #9AA8B4; }
-QPushButton:focus { outline: none; border: 2px solid %2; }
+QPushButton[busy="true"], QPushButton[busy="true"]:hover, QPushButton[busy="true"]:pressed {
+    background: #B8C7D3; color: #F4F7F9;
+}
+QPushButton:focus { outline: none; border: 2px solid %9; }
+QPushButton[busy="true"]:focus { border-color: %1; }
 QPushButton[kind="outlined"]:focus { padding: 0 20px; }
 QToolButton { border: 2px solid transparent; border-radius: 10px; padding: 4px; background: transparent; }
 QToolButton:hover { background: rgba(18, 63, 102, 0.08); }
@@ -121,7 +126,7 @@ QCalendarWidget QAbstractItemView { selection-background-color: %2; selection-co
 )")
                        .arg(primary, secondary, rgb(Brand::fieldBorder), rgb(Brand::error),
                             rgb(Brand::surface), rgb(Brand::fieldLabel))
-                       .arg(rgb(Brand::text), rgb(Brand::background));
+                       .arg(rgb(Brand::text), rgb(Brand::background), rgb(Brand::focusRing));
     return t;
 }
 
@@ -179,6 +184,23 @@ void setRole(QWidget* widget, Role role)
     if (role == Role::Page || role == Role::Panel || role == Role::Divider)
         widget->setAttribute(Qt::WA_StyledBackground);
     setLook(widget, "role", name);
+}
+
+void paintRowFrame(QPainter* painter, const QRect& cell, bool firstColumn, bool lastColumn)
+{
+    constexpr int width = 2;
+    const QColor c = Brand::secondary;
+    painter->fillRect(QRect(cell.left(), cell.top(), cell.width(), width), c);
+    painter->fillRect(QRect(cell.left(), cell.bottom() - width + 1, cell.width(), width), c);
+    if (firstColumn)
+        painter->fillRect(QRect(cell.left(), cell.top(), width, cell.height()), c);
+    if (lastColumn)
+        painter->fillRect(QRect(cell.right() - width + 1, cell.top(), width, cell.height()), c);
+}
+
+void setButtonKind(QPushButton* button, ButtonKind kind)
+{
+    setLook(button, "kind", kind == ButtonKind::Outlined ? "outlined" : kind == ButtonKind::Text ? "text" : nullptr);
 }
 
 void setButtonHeight(QPushButton* button, ButtonHeight height)

@@ -5,7 +5,9 @@
 #include <QString>
 
 class QApplication;
+class QPainter;
 class QPushButton;
+class QRect;
 class QWidget;
 
 // The single visual theme of the program: one palette and one style sheet.
@@ -18,6 +20,9 @@ inline const QColor fieldBorder{0xC8, 0xD9, 0xE5};
 inline const QColor fieldLabel{0x60, 0x78, 0x8E};
 inline const QColor error{0xB3, 0x26, 0x1E};
 inline const QColor text{0x17, 0x1D, 0x22};
+// The focus ring of push buttons: at least 3:1 against a filled button's primary and
+// against the white and the page background around it (secondary is 2.6:1 on primary).
+inline const QColor focusRing{0x0C, 0x99, 0x9B};
 } // namespace Brand
 
 struct Theme {
@@ -49,6 +54,17 @@ enum class Role {
              // stop whose text can be read and selected, not changed
 };
 void setRole(QWidget* widget, Role role);
+
+// The mark of a table's current row, drawn cell by cell: a 2-pixel frame in the
+// secondary colour around the whole row (the first cell draws its left side, the last
+// its right side), at least 3:1 against the row's tint and the rows around it.
+void paintRowFrame(QPainter* painter, const QRect& cell, bool firstColumn, bool lastColumn);
+
+// Push-button kinds: filled (the default, the primary action), outlined, text (a
+// secondary action). Safe to call on a button already styled (one that a button box
+// has shown): the button is styled again.
+enum class ButtonKind { Filled, Outlined, Text };
+void setButtonKind(QPushButton* button, ButtonKind kind);
 
 // Push-button heights: 44 px unless a screen asks for one of these.
 enum class ButtonHeight { Normal, Medium /* 48 px */, Large /* 50 px */ };

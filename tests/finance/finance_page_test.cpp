@@ -1,6 +1,7 @@
 #include "base/clock.h"
 #include "finance/finance_grid.h"
 #include "finance/finance_page.h"
+#include "support/contrast.h"
 #include "support/ui_fixture.h"
 #include "ui/modal.h"
 #include "ui/snackbar.h"
@@ -184,6 +185,37 @@ private slots:
         QCOMPARE(find<QLabel>("finance-caption")->text(), QStringLiteral("EUR · 4 movimentos"));
         QCOMPARE(find<QComboBox>("finance-address")->count(), 3);
         QCOMPARE(find<QComboBox>("finance-address")->itemText(0), QStringLiteral("Todas"));
+    }
+
+    // The current row is found at a glance: its mark stands at 3:1 or more against the
+    // row's own tint and against the rows around it (WCAG 2.1 non-text contrast), on a
+    // banded row and on a plain one; and the text on it keeps its contrast.
+    void currentRowStandsOut_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("banded row") << 2;
+        QTest::newRow("plain row") << 1;
+    }
+    void currentRowStandsOut()
+    {
+        QFETCH(int, row);
+        fx->http->answers = {FakeHttpClient::ok(statementReply()), FakeHttpClient::ok(addressesReply())};
+        open(false);
+        QVERIFY(settled());
+        QTableView* table = page->grid()->table();
+        table->setFocus();
+        table->selectRow(row);
+        const QImage shot = table->viewport()->grab().toImage();
+        const QRect cell = table->visualRect(table->model()->index(row, 1));
+        const int x = cell.center().x();
+        const QColor mark = shot.pixelColor(x, cell.top());
+        QVERIFY(contrastRatio(Brand::text, shot.pixelColor(x, cell.top() + 4)) >= 4.5);
+        for (const QPoint& beside : {QPoint(x, cell.top() + 4), QPoint(x, cell.top() - 2), QPoint(x, cell.bottom() + 2)})
+            QVERIFY2(contrastRatio(mark, shot.pixelColor(beside)) >= 3.0,
+                     qPrintable(QStringLiteral("%1 beside %2 at y %4: %3")
+                                    .arg(mark.name(), shot.pixelColor(beside).name())
+                                    .arg(contrastRatio(mark, shot.pixelColor(beside)))
+                                    .arg(beside.y())));
     }
 
     void alignmentBoldAndBands_data()

@@ -7,7 +7,11 @@
 #include "ui/title_bar.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QPointer>
 #include <QRegularExpression>
@@ -59,6 +63,24 @@ struct Fixture {
         QTest::mouseClick(button, Qt::LeftButton);
     }
 };
+
+// A Combos reply with these (code, text) rows: the request form's options.
+FakeHttpClient::Answer options(std::initializer_list<std::pair<const char*, const char*>> rows)
+{
+    QByteArray inner = "<Error>0</Error>";
+    for (const auto& [code, text] : rows)
+        inner += QByteArray("<Codigo>") + code + "</Codigo><Descricao>" + text + "</Descricao>";
+    return FakeHttpClient::ok(soapReply(inner));
+}
+
+// The focus is on a field or a list of the shell's section.
+bool focusOnSectionField(const PartnerShell& shell)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus && shell.content() && shell.content()->isAncestorOf(focus)
+        && (qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractItemView*>(focus)
+            || qobject_cast<QComboBox*>(focus));
+}
 
 // The menu as read top to bottom: "objectName=text" of each heading and entry.
 QStringList menuLines(const PartnerShell& shell)
@@ -403,6 +425,87 @@ private slots:
         // The menu button stands hidden in the wide layout: the settings button is next.
         QTest::keyClick(logout, Qt::Key_Tab);
         QCOMPARE(f.stack.focusWidget(), f.find<QWidget>("partner-settings-button"));
+    }
+
+    // A section chosen by keyboard opens with the focus on its first field or list, not
+    // on the menu entry, the menu button or the gear.
+    void sectionOpensOnItsFirstFieldOrList_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("wide, assigned freight") << 1200 << "partner-menu-1";
+        QTest::newRow("wide, confirmed requests") << 1200 << "partner-menu-10";
+        QTest::newRow("drawer, agenda") << 600 << "partner-menu-4";
+        QTest::newRow("drawer, drafts") << 600 << "partner-menu-3";
+    }
+    void sectionOpensOnItsFirstFieldOrList()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, entry);
+        Fixture f(session("7", QStringLiteral("PT")), width);
+        QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+        if (width < PartnerShell::wideWidth) {
+            QToolButton* menuButton = f.find<TitleBar>("partner-title-bar")->leadingButton();
+            menuButton->setFocus();
+            QTest::keyClick(menuButton, Qt::Key_Return);
+        }
+        auto* button = f.find<QAbstractButton>(entry);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(f.shell->section(), entry.section(QLatin1Char('-'), 2).toInt());
+        QTRY_VERIFY2(focusOnSectionField(*f.shell),
+                     qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"));
+    }
+
+    // The request form shows its fields once its options have come: the focus goes to
+    // the first of them then, unless the user has moved on meanwhile.
+    void lateFieldsTakeTheFocusUnlessTheUserMovedOn_data()
+    {
+        QTest::addColumn<bool>("movedOn");
+        QTest::newRow("user waited") << false;
+        QTest::newRow("user moved on") << true;
+    }
+    void lateFieldsTakeTheFocusUnlessTheUserMovedOn()
+    {
+        QFETCH(bool, movedOn);
+        Fixture f(session("7", QStringLiteral("PT")));
+        QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+        QTest::qWait(20); // the dashboard's own loads are over
+        fx->http->answers << options({{"PT", "Portugal"}}).held() << options({{"PAL", "Paletes"}}).held();
+        auto* entry = f.find<QAbstractButton>("partner-menu-2");
+        entry->setFocus();
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(f.shell->section(), 2);
+        QTRY_COMPARE(fx->http->heldCount(), 2);
+        QVERIFY(!focusOnSectionField(*f.shell));
+        QWidget* chosen = nullptr;
+        if (movedOn) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            chosen = QApplication::focusWidget();
+            QVERIFY(chosen);
+        }
+        fx->http->releaseAll();
+        QTRY_VERIFY(f.shell->content()->findChild<QComboBox*>() && f.shell->content()->findChild<QComboBox*>()->isVisible());
+        QTest::qWait(20);
+        if (movedOn)
+            QCOMPARE(QApplication::focusWidget(), chosen);
+        else
+            QVERIFY(focusOnSectionField(*f.shell));
+    }
+
+    // The gear opens the settings; closing them gives the focus back to the gear.
+    void closingSettingsReturnsTheFocusToTheGear()
+    {
+        Fixture f(session("7", QStringLiteral("PT")));
+        QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+        auto* gear = f.find<QToolButton>("partner-settings-button");
+        gear->setFocus();
+        QTest::keyClick(gear, Qt::Key_Return);
+        QCOMPARE(f.stack.depth(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(f.stack.depth(), 0);
+        QCOMPARE(QApplication::focusWidget(), gear);
     }
 
     void signOutCallsBackAtOnce_data()

@@ -8,6 +8,7 @@
 #include "texts/client_texts.h"
 #include "texts/languages.h"
 #include "texts/partner_texts.h"
+#include "texts/picker_texts.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
 #include "texts_check.h"
@@ -242,7 +243,7 @@ private slots:
                  << problemsOf<PartnerDashboardTexts>("PartnerDashboardTexts")
                  << problemsOf<ConfirmedHistoryRoleTexts>("ConfirmedHistoryRoleTexts")
                  << problemsOf<FinanceTexts>("FinanceTexts") << problemsOf<EntityProfileTexts>("EntityProfileTexts")
-                 << problemsOf<HelpTexts>("HelpTexts")
+                 << problemsOf<HelpTexts>("HelpTexts") << problemsOf<PickerTexts>("PickerTexts")
                  << problemsOf<texts::TextTable<HelpStep, texts::Fold::Yes>>("HelpTexts steps");
         for (const auto& [single, name] : {std::pair{&LoginTexts::failedTable(), "LoginTexts.failed"},
                                            std::pair{&LoginTexts::testTable(), "LoginTexts.test"}})

@@ -8,6 +8,7 @@
 #include "transports/transport_history_page.h"
 #include "ui/keyboard.h"
 #include "ui/text_field.h"
+#include "ui/theme.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -195,6 +196,36 @@ private Q_SLOTS:
         QCOMPARE(tabsToLeave(v), 1);
         QCOMPARE(tabsToLeave(v, true), 1);
         QVERIFY(p.opened.isEmpty());
+    }
+
+    // The focus marks the whole current row, from its first column to its last, and
+    // follows the row the arrows move to.
+    void focusMarksTheWholeRow()
+    {
+        answer(march);
+        Page p({}, {1200, 700});
+        QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
+        QTRY_COMPARE(p.shown()->objectName(), "history-table");
+        auto* table = p.find<QTableView>("history-table");
+        table->setFocus();
+        table->setCurrentIndex(table->model()->index(1, 0));
+        const int columns = table->model()->columnCount();
+        QVERIFY(table->viewport()->rect().contains(table->visualRect(table->model()->index(1, columns - 1))));
+        const auto marked = [table](int row) {
+            const QImage shot = table->viewport()->grab().toImage();
+            QList<bool> out;
+            for (int column = 0; column < table->model()->columnCount(); ++column) {
+                const QRect cell = table->visualRect(table->model()->index(row, column));
+                out << (shot.pixelColor(cell.center().x(), cell.top()) == Brand::secondary
+                        && shot.pixelColor(cell.center().x(), cell.bottom()) == Brand::secondary);
+            }
+            return out;
+        };
+        QCOMPARE(marked(1), QList<bool>(columns, true));
+        QCOMPARE(marked(0), QList<bool>(columns, false));
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(marked(2), QList<bool>(columns, true));
+        QCOMPARE(marked(1), QList<bool>(columns, false));
     }
 
     void endBeforeStartTakesStart()

@@ -310,8 +310,9 @@ private Q_SLOTS:
         type(app, QStringLiteral("jo"), QStringLiteral("pw"));
         QTest::mouseClick(submit(app), Qt::LeftButton);
         QCOMPARE(http->requestCount(), 1);
-        QVERIFY(!submit(app)->isEnabled());
+        QVERIFY(submit(app)->property("busy").toBool()); // looks disabled, keeps the focus
         QVERIFY(!find<QPushButton>(app.content(), "login-test")->isEnabled());
+        QTest::mouseClick(submit(app), Qt::LeftButton);
 
         QTest::keyClick(find<QLineEdit>(app.content(), "login-password-edit"), Qt::Key_Return);
         loginOf(app)->go();
@@ -352,14 +353,52 @@ private Q_SLOTS:
         button->setFocus();
         QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(http->requestCount(), 1);
+        // While the sign-in waits, "Entrar" keeps the focus.
+        QCOMPARE(QApplication::focusWidget(), button);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(http->requestCount(), 1);
+        QCOMPARE(QApplication::focusWidget(), button);
         http->release();
         QTRY_COMPARE(http->heldCount(), 1);
         http->release();
         QTRY_VERIFY(app.session().has_value());
         QCOMPARE(signInRequests(*http), 2);
+        // Signed in, the focus is in the first section, where the user works next.
+        auto* shell = qobject_cast<PartnerShell*>(app.content());
+        QVERIFY(shell);
+        QTRY_VERIFY(QApplication::focusWidget() && shell->content()->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // After a sign-out the login page has the focus in its first empty field: the user
+    // name when none is remembered, else the password.
+    void signOutFocusesTheFirstEmptyField_data()
+    {
+        QTest::addColumn<bool>("remembered");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("user remembered") << true << "login-password-edit";
+        QTest::newRow("no user remembered") << false << "login-user-edit";
+    }
+    void signOutFocusesTheFirstEmptyField()
+    {
+        QFETCH(bool, remembered);
+        QFETCH(QString, focused);
+        answerSignIn();
+        App app;
+        app.show();
+        QVERIFY(QTest::qWaitForWindowActive(&app));
+        QTRY_VERIFY(app.configLoaded());
+        type(app, QStringLiteral("jo"), QStringLiteral("pw"));
+        QTest::mouseClick(submit(app), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<PartnerShell*>(app.content()));
+        if (!remembered)
+            prefs->values.remove(QStringLiteral("user"));
+        auto* signOut = find<QAbstractButton>(app.content(), "partner-menu-logout");
+        signOut->setFocus();
+        QTest::keyClick(signOut, Qt::Key_Return);
+        QTRY_VERIFY(loginOf(app));
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     }
 
     // Escape with the language list open closes the list only: the page and what was

@@ -6,11 +6,13 @@
 #include "core/settings.h"
 #include "help/help_page.h"
 #include "partner/partner_pages.h"
+#include "support/contrast.h"
 #include "support/ui_fixture.h"
 #include "texts/client_texts.h"
 #include "texts/standard_texts.h"
 #include "ui/elided_text.h"
 #include "ui/icons.h"
+#include "ui/modal.h"
 #include "ui/page_stack.h"
 #include "ui/snackbar.h"
 #include "ui/switch.h"
@@ -23,6 +25,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -142,7 +146,8 @@ private Q_SLOTS:
     {
         Login login({}, false, QStringLiteral("pt-PT"));
         show(&login, 900);
-        QTRY_COMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("login-password-edit"));
+        // No user name remembered: the page opens on the user name.
+        QTRY_COMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("login-user-edit"));
         walk(&login, {"login-settings", "login-user-edit", "login-password-edit", "login-eye", "login-submit",
                       "login-test"});
     }
@@ -339,6 +344,68 @@ private Q_SLOTS:
         }
         Login login({}, false, QStringLiteral("pt-PT"));
         QCOMPARE(login.findChild<QToolButton*>(QStringLiteral("login-settings"))->accessibleName(), texts[ClientText::settings]);
+    }
+
+    // The focus ring of a button stands at 3:1 or more against the button's fill and
+    // against what is around it (WCAG 2.1 non-text contrast): a filled button on the page
+    // and on a white panel, an outlined one, the busy "Entrar" that keeps the focus.
+    void focusRingStandsOut_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("filled, on the page") << "" << false << false;
+        QTest::newRow("filled, on a panel") << "" << true << false;
+        QTest::newRow("outlined, on a panel") << "outlined" << true << false;
+        QTest::newRow("busy, on a panel") << "" << true << true;
+    }
+    void focusRingStandsOut()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, panel);
+        QFETCH(bool, busy);
+        QWidget window;
+        setRole(&window, panel ? Role::Panel : Role::Page);
+        auto* layout = new QVBoxLayout(&window);
+        auto* button = new QPushButton(QStringLiteral("Entrar"), &window);
+        if (!kind.isEmpty())
+            button->setProperty("kind", kind);
+        button->setProperty("busy", busy);
+        layout->addWidget(new QPushButton(QStringLiteral("other"), &window));
+        layout->addWidget(button);
+        show(&window, 300, 200);
+        button->setFocus();
+        const QImage shot = window.grab().toImage();
+        const QRect r = button->geometry();
+        const int x = r.center().x();
+        const QColor ring = shot.pixelColor(x, r.top());
+        const QColor inside = shot.pixelColor(x, r.top() + 4);
+        const QColor outside = shot.pixelColor(x, r.top() - 2);
+        QVERIFY2(contrastRatio(ring, inside) >= 3.0,
+                 qPrintable(QStringLiteral("%1 on %2: %3").arg(ring.name(), inside.name()).arg(contrastRatio(ring, inside))));
+        QVERIFY2(contrastRatio(ring, outside) >= 3.0,
+                 qPrintable(QStringLiteral("%1 by %2: %3").arg(ring.name(), outside.name()).arg(contrastRatio(ring, outside))));
+    }
+
+    // A question's safe answer is drawn as a secondary button beside the filled one
+    // that acts, though its button box styled it before it was marked safe.
+    void safeAnswerLooksSecondary()
+    {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* buttons = new QDialogButtonBox(&dialog);
+        QPushButton* back = buttons->addButton(QStringLiteral("Voltar"), QDialogButtonBox::RejectRole);
+        back->setProperty("kind", QStringLiteral("text")); // as the questions did, too late
+        QPushButton* confirm = buttons->addButton(QStringLiteral("Confirmar"), QDialogButtonBox::AcceptRole);
+        Modal::setSafeAnswer(back);
+        layout->addWidget(buttons);
+        show(&dialog, 360, 120);
+        const QImage shot = dialog.grab().toImage();
+        // Just inside the top edge, clear of the focus ring and the caption.
+        const auto fill = [&](QPushButton* b) { return shot.pixelColor(b->mapTo(&dialog, QPoint(b->width() / 2, 4))); };
+        QCOMPARE(fill(confirm), Brand::primary);
+        QCOMPARE(fill(back), shot.pixelColor(buttons->mapTo(&dialog, QPoint(2, 2))));
+        QCOMPARE(QApplication::focusWidget(), back);
     }
 
     void loginButtonsHeightsAndDisabledLook()

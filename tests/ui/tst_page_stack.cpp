@@ -1,8 +1,11 @@
 #include "ui/page_stack.h"
 #include "ui/title_bar.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -135,6 +138,48 @@ private Q_SLOTS:
         stack->push(b, waiter("b"));
         delete stack;
         QCOMPARE(closed, (QStringList{"b", "a"}));
+    }
+
+    // Closing a page gives the focus back to what had it when the page opened: the list
+    // (on its current row) or the button that opened it, page by page; a control that
+    // went away meanwhile leaves the focus to the page below.
+    void closingAPageReturnsTheFocusToItsOpener()
+    {
+        PageStack stack;
+        stack.resize(400, 300);
+        auto* root = new QWidget;
+        auto* layout = new QVBoxLayout(root);
+        auto* first = new QPushButton("first", root);
+        auto* list = new QListWidget(root);
+        list->addItems({"one", "two", "three"});
+        auto* opener = new QPushButton("opener", root);
+        for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(list), static_cast<QWidget*>(opener)})
+            layout->addWidget(w);
+        stack.setRoot(root);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowActive(&stack));
+
+        list->setFocus();
+        list->setCurrentRow(2);
+        TitleBar* bar = nullptr;
+        QWidget* detail = pageWithBar("detail", &bar);
+        auto* inDetail = new QPushButton("more", detail);
+        detail->layout()->addWidget(inDetail);
+        stack.push(detail);
+        inDetail->setFocus();
+        stack.push(pageWithBar("above"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), inDetail);
+        QTest::mouseClick(bar->leadingButton(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->currentRow(), 2);
+
+        opener->setFocus();
+        QWidget* settings = pageWithBar("settings");
+        stack.push(settings);
+        delete opener;
+        stack.close(settings);
+        QVERIFY(QApplication::focusWidget() && root->isAncestorOf(QApplication::focusWidget()));
     }
 
     void menuButtonSignals()
