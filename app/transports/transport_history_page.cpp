@@ -381,7 +381,7 @@ void TransportHistoryPage::retranslate()
                           request[RequestText::destination], request[RequestText::cargo],
                           request[RequestText::quantity],
                           client[ClientText::vehicle] + QStringLiteral(" / ") + client[ClientText::trailers],
-                          QString()},
+                          client[ClientText::actions]},
                          client[ClientText::view]);
     m_table->setToolTip(QString());
     m_cards->setToolTip(QString());

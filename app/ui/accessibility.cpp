@@ -8,6 +8,8 @@
 namespace {
 
 const char* const roleProperty = "fretoraAccessibleRole";
+const char* const expandedProperty = "fretoraAccessibleExpanded";
+const char* const hiddenProperty = "fretoraHiddenFromReaders";
 
 // A widget read with the role it was given: its name is its accessible name, else its
 // text (a button's or a label's); a list item is selected while its button is checked.
@@ -32,9 +34,24 @@ public:
         return own;
     }
 
+    int childCount() const override { return hidden() ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return hidden() ? nullptr : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return hidden() ? -1 : QAccessibleWidget::indexOfChild(child);
+    }
+
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
+        if (const QVariant expanded = widget()->property(expandedProperty); expanded.isValid()) {
+            s.expandable = true;
+            s.expanded = expanded.toBool();
+            s.collapsed = !expanded.toBool();
+        }
         if (auto* button = qobject_cast<QAbstractButton*>(widget())) {
             if (role() == QAccessible::ListItem || role() == QAccessible::PageTab) {
                 s.selectable = true;
@@ -47,6 +64,10 @@ public:
         return s;
     }
 
+private:
+    bool hidden() const { return widget()->property(hiddenProperty).toBool(); }
+
+public:
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
@@ -80,7 +101,58 @@ QAccessibleInterface* roleFactory(const QString&, QObject* object)
 
 void setAccessibleRole(QWidget* widget, QAccessible::Role role)
 {
+    if (widget->property(roleProperty) == int(role))
+        return;
     widget->setProperty(roleProperty, int(role));
+    // An interface made for the widget before this (an event told about it) goes, so
+    // that the next one asked for is of the new kind.
+    if (QAccessible::isActive())
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+            made && !dynamic_cast<RoleAccessible*>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void setAccessibleExpanded(QWidget* button, bool expanded)
+{
+    if (!button->property(roleProperty).isValid())
+        setAccessibleRole(button, QAccessible::Button);
+    if (button->property(expandedProperty) == expanded)
+        return;
+    button->setProperty(expandedProperty, expanded);
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(button, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void setReaderLabel(QWidget* control, const QString& text)
+{
+    control->setAccessibleName(text); // what UI Automation reads
+    QWidget* parent = control->parentWidget();
+    if (!parent)
+        return;
+    const QString name = control->objectName() + QStringLiteral("-reader-label");
+    auto* label = parent->findChild<QLabel*>(name, Qt::FindDirectChildrenOnly);
+    if (!label) {
+        label = new QLabel(parent);
+        label->setObjectName(name);
+        label->setTextFormat(Qt::PlainText);
+        label->hide();
+        label->setBuddy(control);
+    }
+    label->setText(text);
+}
+
+void setHiddenFromReaders(QWidget* widget, bool hidden)
+{
+    if (!widget->property(roleProperty).isValid())
+        setAccessibleRole(widget, QAccessible::Client);
+    if (widget->property(hiddenProperty).toBool() == hidden)
+        return;
+    widget->setProperty(hiddenProperty, hidden);
+    QAccessibleEvent event(widget, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
 }
 
 void announce(QWidget* message)

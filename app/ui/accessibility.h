@@ -12,6 +12,20 @@ class QWidget;
 // for the user ("alert"). Set before the widget is first shown.
 void setAccessibleRole(QWidget* widget, QAccessible::Role role);
 
+// A button that opens and closes something (a menu drawer): read as expandable, and
+// expanded while `expanded`. The change is told to assistive technology.
+void setAccessibleExpanded(QWidget* button, bool expanded);
+
+// While `hidden`, nothing inside `widget` is offered to assistive technology: the page
+// behind an open drawer, say, which the eye sees covered.
+void setHiddenFromReaders(QWidget* widget, bool hidden);
+
+// Ties a label to `control` for a screen reader, shown or not: Qt reads a label as a
+// control's only from a buddy of the same parent, which a heading elsewhere on the
+// page is not. A drop-down list, whose name on Linux is its chosen entry, says what it
+// chooses only through such a label.
+void setReaderLabel(QWidget* control, const QString& text);
+
 // Has a message that just appeared or changed spoken at once: an alert on `message`,
 // which becomes an alert (above) if it was not one already.
 void announce(QWidget* message);

@@ -10,8 +10,9 @@ program's window and reports, for that screen:
   - every text field without a name;
   - every table column without a header, progress bar without a name, and drop-down
     list without a label tied to it;
-  - every line "expect <role> <state|-> <name>" of the screen file that the tree does
-    not bear out (the driver's word for what the screen's controls are);
+  - every line "expect <role> <state|-> <name>" or "hidden <role> <name>" of the
+    screen file that the tree does not bear out (the driver's word for what the
+    screen's controls are, and for what the open menu covers);
   - every table that Tab or Shift+Tab does not leave with one press (the driver's walk,
     in the screen file);
 then writes <folder>/<n>.read so that the driver goes on. It prints one line per screen,
@@ -81,7 +82,17 @@ def describe(node):
         except gi.repository.GLib.Error:
             break
     where = " in " + " < ".join(path) if path else ""
-    return node.get_role_name() + where
+    # The first names inside it help to find it.
+    inside = []
+    try:
+        for i in range(min(node.get_child_count(), 12)):
+            child = node.get_child_at_index(i)
+            name = (child.get_name() or "").strip() if child is not None else ""
+            if name and len(inside) < 3:
+                inside.append(name.replace("\n", " ")[:30])
+    except gi.repository.GLib.Error:
+        pass
+    return node.get_role_name() + where + (f" (holding '{', '.join(inside)}')" if inside else "")
 
 
 def labelled(node):
@@ -92,9 +103,10 @@ def labelled(node):
     return False
 
 
-def check_expectations(app, expected):
+def check_expectations(app, expected, hidden):
     """The driver's lines "expect <role> <state|-> <name>": a node shown with that name
-    is read with that role (and state: selected, unselected, expanded, collapsed)."""
+    is read with that role (and state: selected, unselected, expanded, collapsed); and
+    "hidden <role> <name>": no node shown with that role and name is offered."""
     shown = []
     pending = [app]
     while pending:
@@ -112,6 +124,9 @@ def check_expectations(app, expected):
         except gi.repository.GLib.Error:
             continue
     findings = []
+    for role, name in hidden:
+        if any((n.get_name() or "").strip() == name and n.get_role_name().replace(" ", "_") == role for n in shown):
+            findings.append(f"'{name}' ({role.replace('_', ' ')}) is read though it is covered")
     for role, state, name in expected:
         nodes = [n for n in shown if (n.get_name() or "").strip() == name]
         if not nodes:
@@ -216,7 +231,8 @@ def main():
                 time.sleep(0.1)
         actionable, findings = read_screen(app)
         expected = [line.split(" ", 3)[1:] for line in lines[1:] if line.startswith("expect ")]
-        findings += check_expectations(app, expected)
+        hidden = [line.split(" ", 2)[1:] for line in lines[1:] if line.startswith("hidden ")]
+        findings += check_expectations(app, expected, hidden)
         for line in lines[1:]:
             if not line.startswith("table "):
                 continue

@@ -53,7 +53,8 @@
 //       "table <name> <Tab presses to leave it> <Shift+Tab presses to leave it>" per
 //       table, 0 when it never left, and a line "expect <role> <state> <name>" per
 //       entry of the shell's menu and its menu button: what a screen reader must read
-//       them as), and waits for <folder>/<n>.read, written by the
+//       them as; with the menu drawer open, "hidden <role> <name>" for a button of the
+//       page it covers), and waits for <folder>/<n>.read, written by the
 //       script that read the accessible tree meanwhile; at the end it writes
 //       <folder>/end and closes the window.
 //
@@ -971,11 +972,13 @@ private:
                     lines << QStringLiteral("expect list_item %1 %2")
                                  .arg(entry->isChecked() ? QStringLiteral("selected") : QStringLiteral("unselected"),
                                       entry->text());
-                else if (name == QStringLiteral("title-menu") && shown("partner-shell"))
-                    lines << QStringLiteral("expect push_button %1 %2")
-                                 .arg(shown("partner-drawer") ? QStringLiteral("expanded") : QStringLiteral("collapsed"),
-                                      entry->accessibleName());
+                else if (name == QStringLiteral("title-menu") && shown("partner-shell") && !shown("partner-drawer"))
+                    lines << QStringLiteral("expect push_button collapsed ") + entry->accessibleName();
             }
+            // The open drawer covers the page: the page's own buttons are not read.
+            if (shown("partner-drawer"))
+                if (auto* gear = shown<QAbstractButton>("partner-settings-button"))
+                    lines << QStringLiteral("hidden push_button ") + gear->accessibleName();
         }
         ++m_screen;
         const QString base = folder.filePath(QString::number(m_screen));
