@@ -86,6 +86,12 @@ public:
     }
 };
 
+std::function<void(QWidget*)>& announcementObserver()
+{
+    static std::function<void(QWidget*)> observer;
+    return observer;
+}
+
 QAccessibleInterface* roleFactory(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -106,10 +112,9 @@ void setAccessibleRole(QWidget* widget, QAccessible::Role role)
     widget->setProperty(roleProperty, int(role));
     // An interface made for the widget before this (an event told about it) goes, so
     // that the next one asked for is of the new kind.
-    if (QAccessible::isActive())
-        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
-            made && !dynamic_cast<RoleAccessible*>(made))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+        made && !dynamic_cast<RoleAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void setAccessibleExpanded(QWidget* button, bool expanded)
@@ -161,8 +166,15 @@ void announce(QWidget* message)
         return;
     if (!message->property(roleProperty).isValid())
         setAccessibleRole(message, QAccessible::AlertMessage);
+    if (announcementObserver())
+        announcementObserver()(message);
     QAccessibleEvent event(message, QAccessible::Alert);
     QAccessible::updateAccessibility(&event);
+}
+
+void setAnnouncementObserver(std::function<void(QWidget*)> observer)
+{
+    announcementObserver() = std::move(observer);
 }
 
 void installAccessibility()

@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 
+#include <functional>
+
 class QWidget;
 
 // What assistive technology (a screen reader, through AT-SPI or UI Automation) is told
@@ -29,6 +31,10 @@ void setReaderLabel(QWidget* control, const QString& text);
 // Has a message that just appeared or changed spoken at once: an alert on `message`,
 // which becomes an alert (above) if it was not one already.
 void announce(QWidget* message);
+
+// Tests: `observer` is told of every announce(), whether or not a screen reader listens
+// (Qt passes accessibility events on only while one does). Empty: none.
+void setAnnouncementObserver(std::function<void(QWidget*)> observer);
 
 // Installs the interfaces behind setAccessibleRole(); once, later calls do nothing.
 void installAccessibility();

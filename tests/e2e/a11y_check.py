@@ -7,7 +7,7 @@ does, screen after screen while the test driver walks the program (its "a11y" sc
 For each <folder>/<n>.screen the driver writes, it walks the accessible tree of the
 program's window and reports, for that screen:
   - every control that can take the focus or be pressed, and has no name;
-  - every text field without a name;
+  - every text field without a name, and text fields that share one;
   - every table column without a header, progress bar without a name, and drop-down
     list without a label tied to it;
   - every line "expect <role> <state|-> <name>" or "hidden <role> <name>" of the
@@ -153,6 +153,7 @@ def read_screen(app):
     """(actionable, findings) of the window shown."""
     actionable = 0
     findings = []
+    field_names = []
     pending = [app]
     while pending:
         node = pending.pop()
@@ -172,6 +173,8 @@ def read_screen(app):
                 actionable += 1
                 if not name:
                     findings.append("text field without a name: " + describe(node))
+                else:
+                    field_names.append(name)
             elif role in ACTIONABLE or (focusable and role not in (R.TABLE_CELL, R.LABEL)):
                 if role in (R.LIST_ITEM, R.SCROLL_BAR) and not focusable:
                     pass
@@ -197,6 +200,9 @@ def read_screen(app):
                     pending.append(child)
         except gi.repository.GLib.Error:
             continue  # gone while read: the next screen reads it again
+    # Two fields read alike cannot be told apart by ear.
+    for name in sorted({n for n in field_names if field_names.count(n) > 1}):
+        findings.append(f"text fields with the same name: '{name}' ({field_names.count(name)} times)")
     return actionable, findings
 
 

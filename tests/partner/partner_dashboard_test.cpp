@@ -229,7 +229,8 @@ private slots:
         fx->http->releaseAll();
         QVERIFY(s.idle());
         // Each group's freshness is spoken as it arrives.
-        QCOMPARE(spoken.alerts().count(QStringLiteral("Atualizado: 2027-03-01 10:15")), 3);
+        QVERIFY2(spoken.alerts().count(QStringLiteral("Atualizado: 2027-03-01 10:15")) == 3,
+                 qPrintable(spoken.alerts().join(" | ")));
         QCOMPARE(s.tiles("supplier"), (QStringList{"2", "1"}));
         QCOMPARE(s.tiles("customer"), (QStringList{"0", "1"}));
         QCOMPARE(s.tiles("requests"), (QStringList{"1", "1", "1"}));

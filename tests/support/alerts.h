@@ -1,47 +1,40 @@
 #pragma once
 
-// What a screen reader is told to speak at once: the alerts raised while an AlertRecorder
-// lives (QAccessible::Alert events), each as the name of what raised it, marked when
-// that is not read as an alert.
+// What a screen reader is told to speak at once: the messages announced while an
+// AlertRecorder lives (announce(), which raises QAccessible::Alert), each as the name a
+// screen reader reads for it, marked when it is not read as an alert message. Qt passes
+// the event itself on only while a screen reader listens, which the offscreen platform
+// of the tests never has.
 #include "ui/accessibility.h"
 
 #include <QAccessible>
 #include <QStringList>
+#include <QWidget>
 
 class AlertRecorder {
 public:
     AlertRecorder()
     {
         installAccessibility();
-        spoken().clear();
-        QAccessible::installUpdateHandler(&AlertRecorder::handle);
+        setAnnouncementObserver([this](QWidget* message) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(message);
+            if (!iface) {
+                m_alerts << QStringLiteral("(no interface)");
+                return;
+            }
+            QString line = iface->text(QAccessible::Name);
+            if (iface->role() != QAccessible::AlertMessage)
+                line += QStringLiteral(" (read as role %1)").arg(int(iface->role()));
+            m_alerts << line;
+        });
     }
-    ~AlertRecorder() { QAccessible::installUpdateHandler(nullptr); }
+    ~AlertRecorder() { setAnnouncementObserver({}); }
     AlertRecorder(const AlertRecorder&) = delete;
     AlertRecorder& operator=(const AlertRecorder&) = delete;
 
-    // Every alert so far: "<name>", or "<name> (read as role <n>)" when the widget that
-    // raised it is not read as an alert message.
-    QStringList alerts() const { return spoken(); }
+    // Every announcement so far: "<name>", or "<name> (read as role <n>)".
+    QStringList alerts() const { return m_alerts; }
 
 private:
-    static QStringList& spoken()
-    {
-        static QStringList list;
-        return list;
-    }
-    static void handle(QAccessibleEvent* event)
-    {
-        if (event->type() != QAccessible::Alert)
-            return;
-        QAccessibleInterface* iface = event->accessibleInterface();
-        if (!iface) {
-            spoken() << QStringLiteral("(no interface)");
-            return;
-        }
-        QString line = iface->text(QAccessible::Name);
-        if (iface->role() != QAccessible::AlertMessage)
-            line += QStringLiteral(" (read as role %1)").arg(int(iface->role()));
-        spoken() << line;
-    }
+    QStringList m_alerts;
 };
