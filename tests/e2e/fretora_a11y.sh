@@ -21,8 +21,10 @@ office=""
 xvfb=""
 bus=""
 fretora=""
+secret_service_pid=""
 cleanup() {
   [ -n "$fretora" ] && kill -KILL "$fretora" 2>/dev/null
+  [ -n "$secret_service_pid" ] && kill "$secret_service_pid" 2>/dev/null
   [ -n "$office" ] && kill "$office" 2>/dev/null
   [ -n "$bus" ] && kill "$bus" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
@@ -31,10 +33,13 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$here/../support/backoffice.sh"
+source "$here/../support/secret_service.sh"
 
 [ -f "$driver" ] || fail "no test driver at $driver"
 [ -x /usr/libexec/at-spi-bus-launcher ] || fail "no AT-SPI bus launcher (scripts/setup installs at-spi2-core)"
 start_backoffice "$build"
+# The keyring the sign-in stores the password in: one of this session's, never the user's.
+start_secret_service "$work/keyring" || fail "the Secret Service did not start"
 
 Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
@@ -45,8 +50,6 @@ for _ in $(seq 1 200); do
 done
 [ -s "$work/display" ] || fail "the virtual X server did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export NO_AT_BRIDGE=0 XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$work/runtime"
 
 # The accessibility bus, and the flag that tells programs a screen reader listens.
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
@@ -59,8 +62,13 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesk
   string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null \
   || fail "the accessibility bus did not start: $(cat "$work/bus.log")"
 
+# In a sanitized build the AddressSanitizer runtime comes first of the preloaded libraries.
+preload="$driver"
+asan="$(ldd "$build/fretora" | sed -n 's/^[[:space:]]*libasan[^ ]* => \([^ ]*\).*/\1/p' | head -n1)"
+[ -n "$asan" ] && preload="$asan:$driver"
+
 mkdir "$work/screens"
-FRETORA_DRIVE="a11y:silva:demo7:$work/screens" LD_PRELOAD="$driver" "$build/fretora" >"$work/run.log" 2>&1 &
+FRETORA_DRIVE="a11y:silva:demo7:$work/screens" LD_PRELOAD="$preload" "$build/fretora" >"$work/run.log" 2>&1 &
 fretora=$!
 /usr/bin/python3 "$here/a11y_check.py" "$work/screens" "$fretora" >"$work/report.txt" 2>&1
 checked=$?
