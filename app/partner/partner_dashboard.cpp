@@ -432,6 +432,10 @@ void PartnerDashboard::refresh()
     m_name->setVisible(!name.isEmpty());
     m_periodButton->setText(isoDate(m_state.start) + QStringLiteral(" — ") + isoDate(m_state.end));
     m_periodNote->setText(texts[PartnerDashboardText::period]);
+    // The dates alone do not say what they are: read as "Período: …", with the note.
+    m_periodButton->setAccessibleName(ClientTexts(lang)[ClientText::period] + QStringLiteral(": ")
+                                      + m_periodButton->text());
+    m_periodButton->setAccessibleDescription(m_periodNote->text());
     m_progress->setVisible(loading);
 
     const PartnerDashboardText keys[2][2] = {{PartnerDashboardText::supplier, PartnerDashboardText::viewSupplier},

@@ -401,6 +401,7 @@ void TransportHistoryPage::refresh()
     const QString period = dateText(m_state.start) + QStringLiteral(" — ") + dateText(m_state.end);
     m_periodLabel->setText(m_state.selectedDay ? dateText(*m_state.selectedDay) : period);
     m_periodButton->setText(period);
+    m_periodButton->setAccessibleName(client[ClientText::period] + QStringLiteral(": ") + period);
     m_allButton->setEnabled(m_state.selectedDay.has_value());
     if (m_options.calendar) {
         const QDate shown = m_state.selectedDay.value_or(m_state.start);
