@@ -163,11 +163,15 @@ QVariant TransportHistoryModel::data(const QModelIndex& index, int role) const
             const auto place = [&](const char* city, const char* country) {
                 return v(city).isEmpty() ? v(country).trimmed().toUpper() : v(city);
             };
-            return QStringList{QLatin1Char('#') + v("Agenda"), statusLabelAt(index.row()), v("Guia_Transporte"),
-                               place("Cidade_Origem", "Pais_Origem") + QStringLiteral(" → ")
-                                   + place("Cidade_Destino", "Pais_Destino"),
-                               v("Data_Origem") + QStringLiteral(" — ") + v("Data_Destino")}
-                .join(QStringLiteral(", "));
+            const auto joined = [](QStringList parts, const QString& by) {
+                parts.removeAll(QString());
+                return parts.join(by);
+            };
+            return joined({QLatin1Char('#') + v("Agenda"), statusLabelAt(index.row()), v("Guia_Transporte"),
+                           joined({place("Cidade_Origem", "Pais_Origem"), place("Cidade_Destino", "Pais_Destino")},
+                                  QStringLiteral(" → ")),
+                           joined({v("Data_Origem"), v("Data_Destino")}, QStringLiteral(" — "))},
+                          QStringLiteral(", "));
         }
         return QStringList{QLatin1Char('#') + v("Agenda"), statusLabelAt(index.row()), v("Guia_Transporte")}
             .join(QLatin1Char('\n'));
