@@ -1,5 +1,6 @@
 // The entry point of the logic library: data/app.so, loaded by the fretora executable.
 #include "core/app.h"
+#include "ui/accessibility.h"
 #include "ui/keyboard.h"
 #include "ui/theme.h"
 #include "platform/platform.h"
@@ -51,6 +52,7 @@ extern "C" Q_DECL_EXPORT int fretora_main(QMainWindow* window, int argc, char** 
 
     applyTransportTheme(*qApp);
     installKeyboardRules();
+    installAccessibility();
     auto* app = new App(window);
     window->setCentralWidget(app);
     return 0;

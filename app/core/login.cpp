@@ -11,6 +11,7 @@
 #include "service/partner_backend.h"
 #include "texts/client_texts.h"
 #include "texts/partner_texts.h"
+#include "ui/accessibility.h"
 #include "ui/busy_indicator.h"
 #include "ui/card.h"
 #include "ui/icons.h"
@@ -145,6 +146,7 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
     m_message->setObjectName(QStringLiteral("login-message"));
     m_message->setProperty("role", QStringLiteral("error"));
     m_message->setWordWrap(true);
+    setAccessibleRole(m_message, QAccessible::AlertMessage);
     body->addWidget(m_message);
 
     m_submit = wideButton(QStringLiteral("login-submit"), ButtonHeight::Large, card);
@@ -223,8 +225,11 @@ void Login::refresh()
     m_eye->setToolTip(m_state.obscured ? t[LoginText::showPassword] : t[LoginText::hidePassword]);
     m_eye->setAccessibleName(m_eye->toolTip());
     m_eye->setIcon(Icons::icon(m_state.obscured ? Icons::Kind::Eye : Icons::Kind::EyeOff, Brand::fieldLabel));
+    const bool news = m_message->text() != m_state.message;
     m_message->setText(m_state.message);
     m_message->setVisible(!m_state.message.isEmpty());
+    if (news && !m_state.message.isEmpty())
+        announce(m_message); // a refused sign-in is spoken, not only shown
     const bool busy = m_signIn.busy();
     m_submit->setText(busy ? QString() : t[LoginText::signIn]);
     m_submit->setAccessibleName(t[LoginText::signIn]);

@@ -9,6 +9,7 @@
 #include "texts/client_texts.h"
 #include "texts/languages.h"
 #include "texts/text_table.h"
+#include "ui/accessibility.h"
 #include "ui/card.h"
 #include "ui/icons.h"
 #include "ui/page_stack.h"
@@ -244,6 +245,7 @@ void Settings::refresh()
     m_bar->setTitle(ClientTexts(m_state.language)[ClientText::settings]);
     m_save->setText(t[ClientSettingsText::save]);
     m_heading->setText(t[ClientSettingsText::language]);
+    setReaderLabel(m_chooser, t[ClientSettingsText::language]);
     m_chooser->setAccessibleName(t[ClientSettingsText::language]);
     constexpr std::pair<ClientSettingsText, ClientSettingsText> switches[3] = {
         {ClientSettingsText::biometricTitle, ClientSettingsText::biometricSubtitle},

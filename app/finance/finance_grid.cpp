@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "finance/current_account_rows.h"
+#include "texts/client_texts.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -547,6 +548,9 @@ QVariant FinanceActionModel::data(const QModelIndex& index, int role) const
 
 QVariant FinanceActionModel::headerData(int, Qt::Orientation, int role) const
 {
+    // Headed for screen readers only: the column shows icons.
+    if (role == Qt::AccessibleTextRole)
+        return ClientTexts(m_texts.language())[ClientText::actions];
     return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
 }
 
@@ -625,6 +629,7 @@ void FinanceGrid::setRows(Rows rows, bool debt, const FinanceTexts& texts)
     auto shared = std::make_shared<const Rows>(std::move(rows));
     m_model->setRows(shared, debt, texts);
     m_actionModel->setRows(shared, texts);
+    m_actions->setAccessibleName(ClientTexts(texts.language())[ClientText::actions]);
     m_actions->horizontalHeader()->resizeSection(0, actionWidth);
     applyWidths();
     syncScroll();

@@ -268,6 +268,12 @@ void FinancePage::refreshTexts()
     m_denied->setText(t[FinanceText::denied]);
     m_startField->setLabel(t[FinanceText::start]);
     m_endField->setLabel(t[FinanceText::end]);
+    // The calendar buttons show an icon only: named and explained by their field's label.
+    for (TextField* field : {m_startField, m_endField})
+        for (auto* button : field->findChildren<QToolButton*>()) {
+            button->setAccessibleName(field->label());
+            button->setToolTip(field->label());
+        }
     m_addressLabel->setText(t[FinanceText::address]);
     m_address->setAccessibleName(t[FinanceText::address]);
     m_search->setText(t[FinanceText::search]);

@@ -5,6 +5,7 @@
 #include "texts/client_texts.h"
 #include "texts/partner_texts.h"
 #include "texts/text_table.h"
+#include "ui/accessibility.h"
 #include "ui/card.h"
 #include "ui/elided_text.h"
 #include "ui/icons.h"
@@ -120,6 +121,8 @@ HelpPage::HelpPage(QString language, QHash<QString, QString> labels, QWidget* pa
     for (int i = 0; i < stepCount; ++i)
         m_chooser->addItem(stepEntry(i));
     connect(m_chooser, &QComboBox::activated, this, [this](int index) { setStep(index); });
+    setReaderLabel(m_chooser, texts[HelpText::chapter]);
+    m_progress->setAccessibleName(texts.title());
     topLayout->addWidget(m_chooser);
     layout->addWidget(centred(top, this));
 

@@ -5,26 +5,26 @@
 namespace {
 
 using K = HelpText;
-constexpr texts::Table<HelpText, 4> kTable{
+constexpr texts::Table<HelpText, 5> kTable{
     {{
-        {K::title, "title"}, {K::next, "next"}, {K::previous, "previous"}, {K::finish, "finish"},
+        {K::title, "title"}, {K::next, "next"}, {K::previous, "previous"}, {K::finish, "finish"}, {K::chapter, "chapter"},
     }},
     {{
-        /* PT */ {"Como utilizar", "Seguinte", "Anterior", "Concluir"},
-        /* GB */ {"How to use", "Next", "Previous", "Finish"},
-        /* ES */ {"Cómo utilizar", "Siguiente", "Anterior", "Finalizar"},
-        /* GL */ {"Como utilizar", "Seguinte", "Anterior", "Finalizar"},
-        /* CA */ {"Com s'utilitza", "Següent", "Anterior", "Finalitza"},
-        /* EU */ {"Nola erabili", "Hurrengoa", "Aurrekoa", "Amaitu"},
-        /* FR */ {"Mode d'emploi", "Suivant", "Précédent", "Terminer"},
-        /* DE */ {"Anleitung", "Weiter", "Zurück", "Fertig"},
-        /* IT */ {"Come si usa", "Avanti", "Indietro", "Fine"},
-        /* NL */ {"Gebruiksaanwijzing", "Volgende", "Vorige", "Voltooien"},
-        /* GA */ {"Conas é a úsáid", "Ar aghaidh", "Roimhe seo", "Críochnaigh"},
-        /* SV */ {"Så här använder du appen", "Nästa", "Föregående", "Slutför"},
-        /* DA */ {"Sådan bruges det", "Næste", "Forrige", "Udfør"},
-        /* FI */ {"Käyttöohje", "Seuraava", "Edellinen", "Valmis"},
-        /* NB */ {"Slik bruker du appen", "Neste", "Forrige", "Fullfør"},
+        /* PT */ {"Como utilizar", "Seguinte", "Anterior", "Concluir", "Capítulo"},
+        /* GB */ {"How to use", "Next", "Previous", "Finish", "Chapter"},
+        /* ES */ {"Cómo utilizar", "Siguiente", "Anterior", "Finalizar", "Capítulo"},
+        /* GL */ {"Como utilizar", "Seguinte", "Anterior", "Finalizar", "Capítulo"},
+        /* CA */ {"Com s'utilitza", "Següent", "Anterior", "Finalitza", "Capítol"},
+        /* EU */ {"Nola erabili", "Hurrengoa", "Aurrekoa", "Amaitu", "Kapitulua"},
+        /* FR */ {"Mode d'emploi", "Suivant", "Précédent", "Terminer", "Chapitre"},
+        /* DE */ {"Anleitung", "Weiter", "Zurück", "Fertig", "Kapitel"},
+        /* IT */ {"Come si usa", "Avanti", "Indietro", "Fine", "Capitolo"},
+        /* NL */ {"Gebruiksaanwijzing", "Volgende", "Vorige", "Voltooien", "Hoofdstuk"},
+        /* GA */ {"Conas é a úsáid", "Ar aghaidh", "Roimhe seo", "Críochnaigh", "Caibidil"},
+        /* SV */ {"Så här använder du appen", "Nästa", "Föregående", "Slutför", "Kapitel"},
+        /* DA */ {"Sådan bruges det", "Næste", "Forrige", "Udfør", "Kapitel"},
+        /* FI */ {"Käyttöohje", "Seuraava", "Edellinen", "Valmis", "Luku"},
+        /* NB */ {"Slik bruker du appen", "Neste", "Forrige", "Fullfør", "Kapittel"},
     }},
 };
 static_assert(kTable.keysInOrder());
@@ -766,7 +766,7 @@ static_assert(kSteps.keysInOrder());
 
 } // namespace
 
-const texts::Table<HelpText, 4>& tableOf(HelpText)
+const texts::Table<HelpText, 5>& tableOf(HelpText)
 {
     return kTable;
 }

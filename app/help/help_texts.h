@@ -4,11 +4,11 @@
 
 #include <QString>
 
-// The four fixed texts of the guided help; the value is the row.
+// The fixed texts of the guided help; the value is the row.
 enum class HelpText {
-    title = 0, next = 1, previous = 2, finish = 3,
+    title = 0, next = 1, previous = 2, finish = 3, chapter = 4,
 };
-const texts::Table<HelpText, 4>& tableOf(HelpText);
+const texts::Table<HelpText, 5>& tableOf(HelpText);
 
 // The five steps of the guided help, named by their subject; the value is the step.
 enum class HelpStep {
@@ -16,7 +16,7 @@ enum class HelpStep {
 };
 const texts::Table<HelpStep, 5>& tableOf(HelpStep);
 
-// Texts of the guided help: four fixed texts (title, next, previous, finish) and the five
+// Texts of the guided help: five fixed texts (title, next, previous, finish, chapter) and the five
 // step texts, each opening with its heading line. US is read as GB, BR as PT.
 class HelpTexts : public texts::TextTable<HelpText, texts::Fold::Yes> {
 public:

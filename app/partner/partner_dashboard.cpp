@@ -10,6 +10,7 @@
 #include "texts/request_texts.h"
 #include "texts/text_table.h"
 #include "transports/transport_history_page.h"
+#include "ui/accessibility.h"
 #include "ui/card.h"
 #include "ui/date_picker.h"
 #include "ui/icons.h"
@@ -403,8 +404,14 @@ void PartnerDashboard::refreshGroup(const GroupView& view, const Group& group)
     }
     view.failure->setVisible(group.failed);
     if (group.updated) {
-        view.updated->setText(texts[PartnerDashboardText::updated] + QStringLiteral(": ") + isoDate(group.updated->date())
-                              + QLatin1Char(' ') + group.updated->time().toString(QStringLiteral("HH:mm")));
+        const QString text = texts[PartnerDashboardText::updated] + QStringLiteral(": ")
+                             + isoDate(group.updated->date()) + QLatin1Char(' ')
+                             + group.updated->time().toString(QStringLiteral("HH:mm"));
+        if (text != view.updated->text()) {
+            view.updated->setText(text);
+            view.updated->setVisible(true);
+            announce(view.updated); // fresh figures are told, not only shown
+        }
     }
     view.updated->setVisible(group.updated.has_value());
 }
@@ -425,6 +432,10 @@ void PartnerDashboard::refresh()
     m_name->setVisible(!name.isEmpty());
     m_periodButton->setText(isoDate(m_state.start) + QStringLiteral(" — ") + isoDate(m_state.end));
     m_periodNote->setText(texts[PartnerDashboardText::period]);
+    // The dates alone do not say what they are: read as "Período: …", with the note.
+    m_periodButton->setAccessibleName(ClientTexts(lang)[ClientText::period] + QStringLiteral(": ")
+                                      + m_periodButton->text());
+    m_periodButton->setAccessibleDescription(m_periodNote->text());
     m_progress->setVisible(loading);
 
     const PartnerDashboardText keys[2][2] = {{PartnerDashboardText::supplier, PartnerDashboardText::viewSupplier},

@@ -15,6 +15,7 @@
 #include "texts/client_texts.h"
 #include "texts/partner_texts.h"
 #include "texts/text_table.h"
+#include "ui/accessibility.h"
 #include "ui/focus_landing.h"
 #include "ui/icons.h"
 #include "ui/page_stack.h"
@@ -22,6 +23,9 @@
 #include "ui/title_bar.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QCalendarWidget>
 #include <QApplication>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -86,6 +90,8 @@ MenuEntry::MenuEntry(const QIcon& icon, const QString& text, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(text);
+    // An entry of the menu's list, selected while it is the current section.
+    setAccessibleRole(this, QAccessible::ListItem);
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 0.93);
     setFont(f);
@@ -364,7 +370,7 @@ PartnerShell::PartnerShell(Session session, std::function<void()> signOut, Setti
     m_settingsButton = new QToolButton(m_titleBar);
     m_settingsButton->setObjectName(QStringLiteral("partner-settings-button"));
     m_settingsButton->setIcon(Icons::icon(Icons::Kind::Settings));
-    m_titleBar->setMenuText(ClientTexts(m_language)[ClientText::main]);
+    m_titleBar->setMenuText(ClientTexts(m_language)[ClientText::openMenu]);
     m_settingsButton->setToolTip(ClientTexts(m_language)[ClientText::settings]);
     m_settingsButton->setAccessibleName(m_settingsButton->toolTip());
     m_settingsButton->setFocusPolicy(Qt::TabFocus);
@@ -416,12 +422,14 @@ QWidget* PartnerShell::buildMenu()
 {
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("partner-menu-list"));
+    setAccessibleRole(list, QAccessible::List);
     auto* layout = new QVBoxLayout(list);
     layout->setContentsMargins(0, 8, 0, 8);
     layout->setSpacing(0);
 
     const ClientTexts client(m_language);
     const QLocale upper = texts::localeOf(m_language).locale();
+    list->setAccessibleName(client[ClientText::main]);
 
     auto* header = new QLabel(QStringLiteral("Fretora"), list);
     header->setObjectName(QStringLiteral("partner-menu-header"));
@@ -468,6 +476,9 @@ QWidget* PartnerShell::buildMenu()
 
     auto* logout = new MenuEntry(Icons::icon(Icons::Kind::Logout, brand), client[ClientText::logout], list);
     logout->setObjectName(QStringLiteral("partner-menu-logout"));
+    // An action, not a section: a button.
+    logout->setCheckable(false);
+    setAccessibleRole(logout, QAccessible::Button);
     connect(logout, &QAbstractButton::clicked, this, [this] {
         if (m_signOut)
             m_signOut();
@@ -551,11 +562,12 @@ void PartnerShell::setSession(const Session& session)
         return;
     m_session = session;
     m_language = languageOf(m_session);
-    m_titleBar->setMenuText(ClientTexts(m_language)[ClientText::main]);
+    m_titleBar->setMenuText(ClientTexts(m_language)[ClientText::openMenu]);
     m_settingsButton->setToolTip(ClientTexts(m_language)[ClientText::settings]);
     m_settingsButton->setAccessibleName(m_settingsButton->toolTip());
     setMenu(); // the entries in the new language
     refresh();
+    nameViews();
     if (auto* screen = dynamic_cast<SectionScreen*>(m_content.data()))
         screen->setSession(m_session);
 }
@@ -662,8 +674,13 @@ void PartnerShell::refresh()
         m_drawer->hide();
     }
 
-    if (auto* menuButton = m_titleBar->leadingButton())
+    if (auto* menuButton = m_titleBar->leadingButton()) {
         menuButton->setVisible(!m_state.wide);
+        setAccessibleExpanded(menuButton, m_drawer->isVisible());
+    }
+    // The open drawer covers the page: a screen reader meets only the drawer.
+    if (QWidget* column = m_titleBar->parentWidget())
+        setHiddenFromReaders(column, m_drawer->isVisible());
     m_titleBar->setTitle(sectionTitle(m_state.section, m_language));
     m_titleBar->setVisible(m_state.section != 3);
 
@@ -689,6 +706,27 @@ void PartnerShell::refresh()
     refreshContent();
 }
 
+void PartnerShell::nameViews()
+{
+    // A list, table or scrolling page (a Tab stop) that has no name of its own is read
+    // with the section's title.
+    if (!m_content)
+        return;
+    const QString title = sectionTitle(m_state.section, m_language);
+    QList<QWidget*> views;
+    for (auto* area : m_content->findChildren<QAbstractScrollArea*>())
+        views << area;
+    for (auto* calendar : m_content->findChildren<QCalendarWidget*>()) // read as a table
+        views << calendar;
+    for (QWidget* area : std::as_const(views))
+        if ((area->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractItemView*>(area))
+            && area->window() == window() // not a drop-down's list
+            && (area->accessibleName().isEmpty() || area->property("fretoraNamedBySection").toBool())) {
+            area->setAccessibleName(title);
+            area->setProperty("fretoraNamedBySection", true);
+        }
+}
+
 void PartnerShell::refreshContent()
 {
     const int section = m_state.section;
@@ -697,6 +735,7 @@ void PartnerShell::refreshContent()
     if (m_content && isRequestsSection(m_contentSection) && isRequestsSection(section)) {
         static_cast<PartnerRequestsPage*>(m_content.data())->setDrafts(section == 3);
         m_contentSection = section;
+        nameViews();
         landFocus(m_content);
         return;
     }
@@ -710,6 +749,7 @@ void PartnerShell::refreshContent()
     m_contentSection = section;
     m_contentLayout->addWidget(m_content);
     m_content->show();
+    nameViews();
     // The user works in the section now: its first field or list has the focus (not the
     // menu entry, the menu button or the gear), once it is there.
     landFocus(m_content);

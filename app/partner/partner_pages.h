@@ -119,6 +119,7 @@ private:
     void setDrawerOpen(bool open);
     void refresh();
     void refreshContent();
+    void nameViews();
 
     Session m_session;
     std::function<void()> m_signOut;

@@ -6,6 +6,7 @@
 #include "service/client_service.h"
 #include "service/partner_backend.h"
 #include "texts/partner_texts.h"
+#include "ui/accessibility.h"
 #include "ui/busy_indicator.h"
 #include "ui/card.h"
 #include "ui/country_label.h"
@@ -67,14 +68,18 @@ QLabel* errorLabel(QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     setRole(label, Role::Error);
+    setAccessibleRole(label, QAccessible::AlertMessage);
     label->hide();
     return label;
 }
 
 void setError(QLabel* label, const QString& text)
 {
+    const bool news = text != label->text();
     label->setText(text);
     label->setVisible(!text.isEmpty());
+    if (news && !text.isEmpty())
+        announce(label);
 }
 
 QLabel* fieldLabel(QWidget* parent)
@@ -95,6 +100,12 @@ QLineEdit* readOnlyValue(const QString& name, QWidget* parent)
     setRole(value, Role::Value);
     value->hide();
     return value;
+}
+
+// The heading of one end's panel.
+QString placeHeading(const RequestTexts& texts, PlaceKind kind)
+{
+    return texts[kind == PlaceKind::Origin ? RequestText::origin : RequestText::destination];
 }
 
 TextField* textField(const QString& name, int length, QWidget* parent)
@@ -179,11 +190,14 @@ public:
 
     QComboBox* combo() const { return m_combo; }
     int labelHeight() const { return m_label->sizeHint().height(); }
-    void setLabel(const QString& text)
+    // `spoken` is what a screen reader says for the field, when more than the label.
+    void setLabel(const QString& text, const QString& spoken = {})
     {
         m_label->setText(text);
-        m_combo->setAccessibleName(text);
-        m_value->setAccessibleName(text);
+        // On Linux a drop-down list is read with its label's name.
+        m_label->setAccessibleName(spoken.isEmpty() ? text : spoken);
+        m_combo->setAccessibleName(spoken.isEmpty() ? text : spoken);
+        m_value->setAccessibleName(spoken.isEmpty() ? text : spoken);
     }
     // Read-only, the chosen entry shows as a text to read, select and copy, in the
     // combo box's place and with its label.
@@ -569,12 +583,20 @@ void PartnerRequestForm::retranslate()
     const PartnerTexts partner(language());
     localize(this, request.locale());
     for (RequestPlacePanel* panel : {m_origin, m_destination}) {
-        panel->country->setLabel(partner[PartnerText::country]);
-        panel->state->setLabel(partner[PartnerText::state]);
-        panel->city->setLabel(partner[PartnerText::city]);
-        panel->address->setLabel(partner[PartnerText::address]);
-        panel->name->setLabel(request[RequestText::name]);
-        panel->phone->setLabel(request[RequestText::phone]);
+        // The two ends have the same fields: a screen reader names each with its end
+        // ("Origem — País"), as the eye takes it from the panel's heading.
+        const QString end = placeHeading(request, panel == m_origin ? PlaceKind::Origin : PlaceKind::Destination);
+        const auto spoken = [&end](const QString& label) { return end + QStringLiteral(" — ") + label; };
+        panel->country->setLabel(partner[PartnerText::country], spoken(partner[PartnerText::country]));
+        panel->state->setLabel(partner[PartnerText::state], spoken(partner[PartnerText::state]));
+        panel->city->setLabel(partner[PartnerText::city], spoken(partner[PartnerText::city]));
+        const std::pair<TextField*, QString> fields[] = {{panel->address, partner[PartnerText::address]},
+                                                         {panel->name, request[RequestText::name]},
+                                                         {panel->phone, request[RequestText::phone]}};
+        for (const auto& [field, label] : fields) {
+            field->setLabel(label);
+            field->edit()->setAccessibleName(spoken(label));
+        }
     }
     m_transportTitle->setText(request[RequestText::transport]);
     m_cargo->setLabel(request[RequestText::cargo]);
@@ -615,7 +637,7 @@ void PartnerRequestForm::refresh()
         RequestPlacePanel* panel = kind == PlaceKind::Origin ? m_origin : m_destination;
         const Place& place = m_state.place(kind);
         const bool origin = kind == PlaceKind::Origin;
-        const QString title = request[origin ? RequestText::origin : RequestText::destination];
+        const QString title = placeHeading(request, kind);
         std::optional<QString> titleCode;
         if (m_readonly)
             titleCode = place.country.value_or(QString()).trimmed().toUpper();
@@ -643,7 +665,7 @@ void PartnerRequestForm::refresh()
         panel->dateValue->setVisible(m_readonly);
         if (panel->dateValue->text() != panel->date->text())
             panel->dateValue->setText(panel->date->text());
-        panel->dateValue->setAccessibleName(dateName);
+        panel->dateValue->setAccessibleName(title + QStringLiteral(" — ") + dateName);
         panel->country->setError(fieldError(origin ? FormField::OriginCountry : FormField::DestinationCountry));
         panel->state->setError(fieldError(origin ? FormField::OriginState : FormField::DestinationState));
         panel->city->setError(fieldError(origin ? FormField::OriginCity : FormField::DestinationCity));
@@ -669,8 +691,11 @@ void PartnerRequestForm::refresh()
         m_notes->setPlainText(m_state.notes);
     m_notes->setReadOnly(locked);
 
+    const bool news = m_message->text() != m_state.message;
     m_message->setText(m_state.message);
     m_message->setVisible(!m_state.message.isEmpty());
+    if (news && !m_state.message.isEmpty())
+        announce(m_message);
     setRole(m_message, m_state.saved ? Role::Heading : Role::Error);
 
     m_buttons->setVisible(!m_readonly);

@@ -327,6 +327,43 @@ void EntityProfilePage::buildForm()
                 card->body()->addWidget(input({extensionKey(c, n), K::extension, 50, c.editable, false, false}, card));
         }
     }
+    nameFieldsForReaders();
+}
+
+void EntityProfilePage::nameFieldsForReaders()
+{
+    // The panels repeat their fields (every address has its "Número"): a screen reader
+    // names each field with its panel, numbered when there are several of a kind
+    // ("Morada 2 — Número"), and a name still shared gets its place ("Extensão (2)").
+    const EntityProfileTexts t(m_language);
+    const auto name = [&](const QString& prefix, int count, int index, Card* card) -> QList<std::pair<TextField*, QString>> {
+        QList<std::pair<TextField*, QString>> out;
+        const QString panel = count > 1 ? prefix + QLatin1Char(' ') + QString::number(index + 1) : prefix;
+        for (auto* field : card->findChildren<TextField*>())
+            out.append({field, panel + QStringLiteral(" — ") + field->label()});
+        return out;
+    };
+    // The cards of this load (those of the previous one wait hidden for deletion).
+    const auto cardNamed = [this](const QString& objectName) -> Card* {
+        for (auto* card : m_form->findChildren<Card*>(objectName))
+            if (!card->isHidden())
+                return card;
+        return nullptr;
+    };
+    QList<std::pair<TextField*, QString>> named;
+    const qsizetype addresses = m_state.profile ? m_state.profile->addresses.size() : 0;
+    const qsizetype contacts = m_state.profile ? m_state.profile->contacts.size() : 0;
+    for (qsizetype i = 0; i < addresses; ++i)
+        if (auto* card = cardNamed(QStringLiteral("entity-profile-address-%1").arg(i)))
+            named += name(t[K::address], int(addresses), int(i), card);
+    for (qsizetype i = 0; i < contacts; ++i)
+        if (auto* card = cardNamed(QStringLiteral("entity-profile-contact-%1").arg(i)))
+            named += name(t[K::contact], int(contacts), int(i), card);
+    QHash<QString, int> seen;
+    for (const auto& [field, spoken] : std::as_const(named)) {
+        const int n = ++seen[spoken];
+        field->edit()->setAccessibleName(n == 1 ? spoken : spoken + QStringLiteral(" (%1)").arg(n));
+    }
 }
 
 bool EntityProfilePage::validate()

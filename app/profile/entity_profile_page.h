@@ -67,6 +67,7 @@ private:
     std::shared_ptr<EntityProfileService> service();
     void applyLoaded(const EntityProfile& profile);
     void buildForm();
+    void nameFieldsForReaders();
     TextField* input(const FieldSpec& spec, QWidget* parent);
     bool validate();
     QString trimmedText(const QString& key) const { return m_state.fieldTexts.value(key).trimmed(); }

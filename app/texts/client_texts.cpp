@@ -4,10 +4,10 @@
 
 namespace {
 
-using Col = std::array<const char*, 53>;
+using Col = std::array<const char*, 56>;
 
 using K = ClientText;
-constexpr texts::Table<ClientText, 53> kTable{
+constexpr texts::Table<ClientText, 56> kTable{
     {{
         {K::main, "main"}, {K::home, "home"}, {K::agenda, "agenda"}, {K::request, "request"},
         {K::drafts, "drafts"}, {K::history, "history"}, {K::ai, "ai"}, {K::billing, "billing"},
@@ -26,6 +26,7 @@ constexpr texts::Table<ClientText, 53> kTable{
         {K::noAttachments, "noAttachments"}, {K::view, "view"}, {K::originWeight, "originWeight"},
         {K::arrivalWeight, "arrivalWeight"}, {K::updated, "updated"}, {K::demo, "demo"},
         {K::transport, "transport"}, {K::confirmed, "confirmed"},
+        {K::actions, "actions"}, {K::openMenu, "openMenu"}, {K::period, "period"},
     }},
     {
         // PT
@@ -42,7 +43,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Requerido", "Rascunho", "Rejeitado", "Início", "Fim", "Estado", "Matrícula",
             "Reboques", "Factura do cliente", "Abrir factura", "Anexos do frete",
             "Não existem anexos associados a este frete.", "Ver", "Peso na origem",
-            "Peso na chegada", "Atualizado", "Demonstração", "Frete", "Pedidos confirmados"},
+            "Peso na chegada", "Atualizado", "Demonstração", "Frete", "Pedidos confirmados", "Ações", "Abrir menu", "Período"},
         // GB
         Col{"Main", "Home", "Agenda", "Request transport", "Search drafts", "History",
             "Artificial intelligence", "Billing", "Current account", "Outstanding documents",
@@ -57,7 +58,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Registration", "Trailers", "Customer invoice", "Open invoice",
             "Transport attachments", "There are no attachments for this transport.", "View",
             "Origin weight", "Arrival weight", "Updated", "Demonstration", "Transport",
-            "Confirmed requests"},
+            "Confirmed requests", "Actions", "Open menu", "Period"},
         // ES
         Col{"Principal", "Inicio", "Agenda", "Solicitar transporte", "Búsqueda de borradores",
             "Historial", "Inteligencia artificial", "Facturación", "Cuenta corriente",
@@ -74,7 +75,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Remolques", "Factura del cliente", "Abrir factura", "Adjuntos del porte",
             "No hay adjuntos asociados a este porte.", "Ver", "Peso en origen",
             "Peso en destino", "Actualizado", "Demostración", "Porte",
-            "Solicitudes confirmadas"},
+            "Solicitudes confirmadas", "Acciones", "Abrir menú", "Periodo"},
         // GL
         Col{"Principal", "Inicio", "Axenda", "Solicitar transporte", "Busca de borradores",
             "Historial", "Intelixencia artificial", "Facturación", "Conta corrente",
@@ -90,7 +91,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Solicitado", "Borrador", "Rexeitado", "Inicio", "Fin", "Estado", "Matrícula",
             "Remolques", "Factura do cliente", "Abrir factura", "Anexos do porte",
             "Non hai anexos asociados a este porte.", "Ver", "Peso na orixe", "Peso no destino",
-            "Actualizado", "Demostración", "Porte", "Solicitudes confirmadas"},
+            "Actualizado", "Demostración", "Porte", "Solicitudes confirmadas", "Accións", "Abrir o menú", "Período"},
         // CA
         Col{"Principal", "Inici", "Agenda", "Sol·licita transport", "Cerca d'esborranys",
             "Historial", "Intel·ligència artificial", "Facturació", "Compte corrent",
@@ -106,7 +107,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Fi", "Estat", "Matrícula", "Remolcs", "Factura del client", "Obre la factura",
             "Adjunts del transport", "No hi ha adjunts associats a aquest transport.", "Mostra",
             "Pes a l'origen", "Pes a l'arribada", "Actualitzat", "Demostració", "Transport",
-            "Sol·licituds confirmades"},
+            "Sol·licituds confirmades", "Accions", "Obre el menú", "Període"},
         // EU
         Col{"Nagusia", "Hasiera", "Agenda", "Eskatu garraioa", "Bilatu zirriborroak", "Historia",
             "Adimen artifiziala", "Fakturazioa", "Kontu korrontea",
@@ -123,7 +124,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Egoera", "Matrikula", "Atoiak", "Bezeroaren faktura", "Ireki faktura",
             "Bidalketaren eranskinak", "Ez dago bidalketa honi lotutako eranskinik.", "Ikusi",
             "Pisua jatorrian", "Pisua helmugan", "Eguneratua", "Demoa", "Bidalketa",
-            "Berretsitako eskaerak"},
+            "Berretsitako eskaerak", "Ekintzak", "Ireki menua", "Epea"},
         // FR
         Col{"Principal", "Accueil", "Agenda", "Demander un transport", "Recherche de brouillons",
             "Historique", "Intelligence artificielle", "Facturation", "Compte courant",
@@ -140,7 +141,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Immatriculation", "Remorques", "Facture client", "Ouvrir la facture",
             "Pièces jointes du transport", "Aucune pièce jointe n'est associée à ce transport.", "Voir",
             "Poids au départ", "Poids à l'arrivée", "Mis à jour", "Démonstration", "Transport",
-            "Demandes confirmées"},
+            "Demandes confirmées", "Actions", "Ouvrir le menu", "Période"},
         // DE
         Col{"Hauptmenü", "Startseite", "Terminplan", "Transport anfragen", "Entwürfe suchen",
             "Verlauf", "Künstliche Intelligenz", "Abrechnung", "Kontokorrent", "Offene Posten",
@@ -156,7 +157,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Kennzeichen", "Anhänger", "Kundenrechnung", "Rechnung öffnen",
             "Anhänge zum Frachtauftrag", "Zu diesem Frachtauftrag gibt es keine Anhänge.",
             "Anzeigen", "Gewicht am Abgangsort", "Gewicht bei Ankunft", "Aktualisiert", "Demo",
-            "Frachtauftrag", "Bestätigte Anfragen"},
+            "Frachtauftrag", "Bestätigte Anfragen", "Aktionen", "Menü öffnen", "Zeitraum"},
         // IT
         Col{"Principale", "Home", "Agenda", "Richiedi trasporto", "Cerca bozze", "Cronologia",
             "Intelligenza artificiale", "Fatturazione", "Estratto conto", "Documenti insoluti",
@@ -172,7 +173,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Rimorchi", "Fattura del cliente", "Apri fattura", "Allegati della spedizione",
             "Non ci sono allegati associati a questa spedizione.", "Visualizza",
             "Peso all'origine", "Peso all'arrivo", "Aggiornato", "Dimostrazione", "Spedizione",
-            "Richieste confermate"},
+            "Richieste confermate", "Azioni", "Apri menu", "Periodo"},
         // NL
         Col{"Hoofdmenu", "Startpagina", "Agenda", "Transport aanvragen", "Concepten zoeken",
             "Geschiedenis", "Kunstmatige intelligentie", "Facturatie", "Rekening-courant",
@@ -189,7 +190,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Factuur openen", "Bijlagen bij de vrachtopdracht",
             "Er zijn geen bijlagen bij deze vrachtopdracht.", "Bekijken", "Gewicht bij vertrek",
             "Gewicht bij aankomst", "Bijgewerkt", "Demonstratie", "Vrachtopdracht",
-            "Bevestigde aanvragen"},
+            "Bevestigde aanvragen", "Acties", "Menu openen", "Periode"},
         // GA
         Col{"Príomhroghchlár", "Baile", "Sceideal", "Iarr iompar", "Cuardaigh dréachtaí", "Stair",
             "Intleacht shaorga", "Billeáil", "Cuntas reatha", "Doiciméid gan íoc", "Cumraíocht",
@@ -204,7 +205,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Clárúchán", "Leantóirí", "Sonrasc an chustaiméara", "Oscail an sonrasc",
             "Ceangaltáin na coinsíneachta", "Níl aon cheangaltáin ag an gcoinsíneacht seo.",
             "Féach", "Meáchan ag an mbunáit", "Meáchan ar theacht", "Nuashonraithe",
-            "Taispeántas", "Coinsíneacht", "Iarratais dheimhnithe"},
+            "Taispeántas", "Coinsíneacht", "Iarratais dheimhnithe", "Gníomhartha", "Oscail an roghchlár", "Tréimhse"},
         // SV
         Col{"Huvudmeny", "Hem", "Schema", "Begär transport", "Sök utkast", "Historik",
             "Artificiell intelligens", "Fakturering", "Kontoutdrag", "Obetalda dokument",
@@ -219,7 +220,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Slut", "Status", "Registreringsnummer", "Släp", "Kundfaktura", "Öppna faktura",
             "Bilagor till fraktuppdraget", "Det finns inga bilagor till det här fraktuppdraget.",
             "Visa", "Vikt vid avsändning", "Vikt vid ankomst", "Uppdaterad", "Demonstration",
-            "Fraktuppdrag", "Bekräftade förfrågningar"},
+            "Fraktuppdrag", "Bekräftade förfrågningar", "Åtgärder", "Öppna menyn", "Period"},
         // DA
         Col{"Hovedmenu", "Hjem", "Kalender", "Anmod om transport", "Søg i kladder", "Historik",
             "Kunstig intelligens", "Fakturering", "Kontoudtog", "Ubetalte dokumenter",
@@ -235,7 +236,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Påhængsvogne", "Kundefaktura", "Åbn faktura", "Bilag til fragtopgaven",
             "Der er ingen bilag til denne fragtopgave.", "Vis", "Vægt ved afsendelse",
             "Vægt ved ankomst", "Opdateret", "Demonstration", "Fragtopgave",
-            "Bekræftede anmodninger"},
+            "Bekræftede anmodninger", "Handlinger", "Åbn menuen", "Periode"},
         // FI
         Col{"Päävalikko", "Etusivu", "Aikataulu", "Pyydä kuljetusta", "Hae luonnoksia",
             "Historia", "Tekoäly", "Laskutus", "Tiliote", "Maksamattomat asiakirjat",
@@ -250,7 +251,7 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Loppu", "Tila", "Rekisterinumero", "Perävaunut", "Asiakkaan lasku", "Avaa lasku",
             "Rahdin liitteet", "Tähän rahtiin ei liity liitteitä.", "Näytä",
             "Paino lähtöpaikassa", "Paino perillä", "Päivitetty", "Esittely", "Rahti",
-            "Vahvistetut pyynnöt"},
+            "Vahvistetut pyynnöt", "Toiminnot", "Avaa valikko", "Aikaväli"},
         // NB
         Col{"Hovedmeny", "Hjem", "Kalender", "Be om transport", "Søk i utkast", "Historikk",
             "Kunstig intelligens", "Fakturering", "Kontoutskrift", "Ubetalte dokumenter",
@@ -265,13 +266,13 @@ constexpr texts::Table<ClientText, 53> kTable{
             "Registreringsnummer", "Tilhengere", "Kundefaktura", "Åpne faktura",
             "Vedlegg til fraktoppdraget", "Det finnes ingen vedlegg til dette fraktoppdraget.",
             "Vis", "Vekt ved avsendelse", "Vekt ved ankomst", "Oppdatert", "Demonstrasjon",
-            "Fraktoppdrag", "Bekreftede forespørsler"},
+            "Fraktoppdrag", "Bekreftede forespørsler", "Handlinger", "Åpne menyen", "Periode"},
     }};
 static_assert(kTable.keysInOrder());
 
 } // namespace
 
-const texts::Table<ClientText, 53>& tableOf(ClientText)
+const texts::Table<ClientText, 56>& tableOf(ClientText)
 {
     return kTable;
 }

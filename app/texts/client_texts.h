@@ -14,9 +14,9 @@ enum class ClientText {
     cancelConfirm = 31, cancelled = 32, registered = 33, required = 34, draft = 35, rejected = 36,
     start = 37, end = 38, status = 39, vehicle = 40, trailers = 41, invoice = 42, openInvoice = 43,
     attachments = 44, noAttachments = 45, view = 46, originWeight = 47, arrivalWeight = 48,
-    updated = 49, demo = 50, transport = 51, confirmed = 52,
+    updated = 49, demo = 50, transport = 51, confirmed = 52, actions = 53, openMenu = 54, period = 55,
 };
-const texts::Table<ClientText, 53>& tableOf(ClientText);
+const texts::Table<ClientText, 56>& tableOf(ClientText);
 
 // Menu entries and labels of the client area. Reads US as GB and BR as PT.
 class ClientTexts : public texts::TextTable<ClientText, texts::Fold::Yes> {

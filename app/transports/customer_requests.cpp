@@ -581,6 +581,15 @@ QVariant CustomerRequestsModel::data(const QModelIndex& index, int role) const
         case Quantity: return field(row, "Quantidade");
         case Guide: return field(row, "Guia_Transporte");
         case Status: return data(index, StatusRole);
+        case Actions: {
+            // The buttons are icons; a screen reader reads what they do.
+            if (role != Qt::AccessibleTextRole)
+                return {};
+            QStringList names;
+            for (RequestAction a : requestActions(row, m_drafts))
+                names << actionTip(a, m_language);
+            return names.join(QStringLiteral(", "));
+        }
         default: return {};
         }
     case CountryRole:
@@ -608,8 +617,11 @@ QVariant CustomerRequestsModel::data(const QModelIndex& index, int role) const
 
 QVariant CustomerRequestsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
         return {};
+    // The column of the action buttons is headed for screen readers only: its cells are icons.
+    if (section == Actions)
+        return role == Qt::AccessibleTextRole ? ClientTexts(m_language)[ClientText::actions] : QString();
     const RequestTexts rt(m_language);
     switch (section) {
     case Number: return QStringLiteral("#");

@@ -382,6 +382,9 @@ void TransportDetailPage::refresh()
 {
     const ClientTexts client(language());
     m_titleBar->setTitle(client[ClientText::transport] + QStringLiteral(" #") + m_number);
+    // The scrolling page is a Tab stop: a screen reader names it as the page.
+    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("transport-detail-scroll")))
+        scroll->setAccessibleName(client[ClientText::transport] + QStringLiteral(" #") + m_number);
     m_error->setText(RequestTexts(language())[RequestText::readError]);
     switch (m_state.phase) {
     case Phase::Loading: m_pages->setCurrentIndex(0); break;

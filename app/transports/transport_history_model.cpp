@@ -157,6 +157,22 @@ QVariant TransportHistoryModel::data(const QModelIndex& index, int role) const
     const QString space = QStringLiteral(" ");
     switch (index.column()) {
     case TransportColumn:
+        if (role == Qt::AccessibleTextRole) {
+            // Read alone (an entry of the cards or the schedule), it tells the route and
+            // the dates too.
+            const auto place = [&](const char* city, const char* country) {
+                return v(city).isEmpty() ? v(country).trimmed().toUpper() : v(city);
+            };
+            const auto joined = [](QStringList parts, const QString& by) {
+                parts.removeAll(QString());
+                return parts.join(by);
+            };
+            return joined({QLatin1Char('#') + v("Agenda"), statusLabelAt(index.row()), v("Guia_Transporte"),
+                           joined({place("Cidade_Origem", "Pais_Origem"), place("Cidade_Destino", "Pais_Destino")},
+                                  QStringLiteral(" → ")),
+                           joined({v("Data_Origem"), v("Data_Destino")}, QStringLiteral(" — "))},
+                          QStringLiteral(", "));
+        }
         return QStringList{QLatin1Char('#') + v("Agenda"), statusLabelAt(index.row()), v("Guia_Transporte")}
             .join(QLatin1Char('\n'));
     case OriginColumn:
@@ -170,13 +186,17 @@ QVariant TransportHistoryModel::data(const QModelIndex& index, int role) const
     case CargoColumn: return v("Tipo_Carga_Descricao");
     case QuantityColumn: return v("Quantidade");
     case VehicleColumn: return v("Chave") + QLatin1Char('\n') + v("Reboque") + QStringLiteral(" · ") + v("Reboque2");
+    case ViewColumn: return role == Qt::AccessibleTextRole ? QVariant(m_viewTip) : QVariant(); // an icon
     default: return {};
     }
 }
 
 QVariant TransportHistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headings.size())
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_headings.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    // The column of the view buttons is headed for screen readers only: its cells are icons.
+    if (role == Qt::AccessibleTextRole || (role == Qt::DisplayRole && section != ViewColumn))
         return m_headings.at(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

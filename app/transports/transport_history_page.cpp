@@ -382,7 +382,7 @@ void TransportHistoryPage::retranslate()
                           request[RequestText::destination], request[RequestText::cargo],
                           request[RequestText::quantity],
                           client[ClientText::vehicle] + QStringLiteral(" / ") + client[ClientText::trailers],
-                          QString()},
+                          client[ClientText::actions]},
                          client[ClientText::view]);
     m_table->setToolTip(QString());
     m_cards->setToolTip(QString());
@@ -402,6 +402,7 @@ void TransportHistoryPage::refresh()
     const QString period = dateText(m_state.start) + QStringLiteral(" — ") + dateText(m_state.end);
     m_periodLabel->setText(m_state.selectedDay ? dateText(*m_state.selectedDay) : period);
     m_periodButton->setText(period);
+    m_periodButton->setAccessibleName(client[ClientText::period] + QStringLiteral(": ") + period);
     m_allButton->setEnabled(m_state.selectedDay.has_value());
     if (m_options.calendar) {
         const QDate shown = m_state.selectedDay.value_or(m_state.start);

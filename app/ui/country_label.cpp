@@ -49,6 +49,9 @@ CountryLabel::CountryLabel(const QString& code, const QString& text, std::option
             front->setPixmap(flag);
             front->setScaledContents(true);
             front->setFixedSize(flagWidth, flagHeight);
+            // A picture: read, and shown on hover, as the country's code.
+            front->setAccessibleName(code.toUpper());
+            front->setToolTip(code.toUpper());
         } else {
             front->setObjectName(QStringLiteral("country-code"));
             front->setText(code);

@@ -1,5 +1,7 @@
 #include "ui/snackbar.h"
 
+#include "ui/accessibility.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
@@ -13,6 +15,7 @@ public:
         : QLabel(window)
     {
         setObjectName(QStringLiteral("snackbar"));
+        setAccessibleRole(this, QAccessible::AlertMessage);
         setWordWrap(true);
         setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
         window->installEventFilter(this);
@@ -58,6 +61,7 @@ void show(QWidget* anchor, const QString& text, int milliseconds)
     bar->setText(text);
     bar->place();
     bar->show();
+    announce(bar);
     bar->start(milliseconds);
 }
 

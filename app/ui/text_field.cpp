@@ -1,5 +1,6 @@
 #include "ui/text_field.h"
 
+#include "ui/accessibility.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -112,6 +113,7 @@ TextField::TextField(const QString& label, QWidget* parent)
     m_edit->setFrame(false);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->installEventFilter(this);
+    m_edit->setAccessibleName(label); // what a screen reader says for the field
     m_row->addWidget(m_edit, 1);
     outer->addWidget(m_box);
     setFocusProxy(m_edit);
@@ -123,6 +125,7 @@ TextField::TextField(const QString& label, QWidget* parent)
     m_message->setObjectName(QStringLiteral("field-message"));
     m_message->setProperty("role", QStringLiteral("error"));
     m_message->setWordWrap(true);
+    setAccessibleRole(m_message, QAccessible::AlertMessage);
     m_counter = new QLabel(m_footer);
     m_counter->setProperty("role", QStringLiteral("muted"));
     footer->addWidget(m_message, 1);
@@ -159,8 +162,13 @@ void TextField::setTrailingWidget(QWidget* widget)
 
 void TextField::setMessage(const QString& message)
 {
+    const bool changed = message != m_message->text();
     m_message->setText(message);
+    // Read with the field, and spoken as it appears.
+    m_edit->setAccessibleDescription(message);
     refresh();
+    if (changed && !message.isEmpty())
+        announce(m_message);
 }
 
 QString TextField::message() const

@@ -42,6 +42,21 @@
 //       "soak-loop <n> visits <pages shown so far> rss-kb <VmRSS> widgets <alive>", and
 //       closes the window at the end. A page that shows its error state fails the drive
 //       at once.
+//   FRETORA_DRIVE=a11y:<user>:<password>:<folder>
+//       the accessibility check's walk (tests/a11y): the login page, then every screen
+//       in turn (home, the assigned freight and a freight's detail, the schedule, the
+//       request form, the drafts, the confirmed requests, the history, the current
+//       account and the outstanding documents when the menu offers them, the settings,
+//       the company details, the help, and the narrow shell with its menu open). At each
+//       screen, once it settled, it walks every table shown with Tab and Shift+Tab,
+//       writes <folder>/<n>.screen (the screen's name on the first line, then a line
+//       "table <name> <Tab presses to leave it> <Shift+Tab presses to leave it>" per
+//       table, 0 when it never left, and a line "expect <role> <state> <name>" per
+//       entry of the shell's menu and its menu button: what a screen reader must read
+//       them as; with the menu drawer open, "hidden <role> <name>" for a button of the
+//       page it covers), and waits for <folder>/<n>.read, written by the
+//       script that read the accessible tree meanwhile; at the end it writes
+//       <folder>/end and closes the window.
 //
 // Every scenario prints "signing-in" as it presses the sign-in button. Every step waits
 // for what it needs (up to a minute on a busy machine); when a wait runs out it prints
@@ -103,6 +118,7 @@ private:
     bool freight() const { return m_args.value(0) == QStringLiteral("freight"); }
     bool request() const { return m_args.value(0) == QStringLiteral("request"); }
     bool soak() const { return m_args.value(0) == QStringLiteral("soak"); }
+    bool a11y() const { return m_args.value(0) == QStringLiteral("a11y"); }
 
     // The program's main window, once it is shown on screen.
     QMainWindow* window() const
@@ -207,6 +223,11 @@ private:
 
     void atLogin()
     {
+        if (a11y()) {
+            resizeTo(QSize(1280, 720), QStringLiteral("the login page at 1280 x 720"),
+                     [this] { readScreen(QStringLiteral("login"), [this] { signIn(); }); });
+            return;
+        }
         if (!screenshots()) {
             signIn();
             return;
@@ -258,6 +279,10 @@ private:
             QTest::mouseClick(shown<QAbstractButton>("partner-menu-2"), Qt::LeftButton);
             waitFor(QStringLiteral("the request form"), [this] { return shown("request-origin-country") != nullptr; },
                     [this] { fillRequest(); }, true);
+            return;
+        }
+        if (a11y()) {
+            resizeTo(QSize(1280, 720), QStringLiteral("the shell at 1280 x 720"), [this] { a11yHome(); });
             return;
         }
         if (soak()) {
@@ -895,6 +920,208 @@ private:
         soakLoop();
     }
 
+    // ---- The accessibility check's walk: every screen read by the script in turn.
+
+    // Presses `key` (Tab or Backtab) on the focus until it leaves `view`: how many
+    // presses that took, 0 when 50 did not.
+    int pressesToLeave(QAbstractItemView* view, Qt::Key key)
+    {
+        QApplication::setActiveWindow(window());
+        view->setFocus(Qt::TabFocusReason);
+        if (view->model() && view->model()->rowCount() > 0 && !view->currentIndex().isValid())
+            view->setCurrentIndex(view->model()->index(0, 0));
+        for (int presses = 1; presses <= 50; ++presses) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : view, key);
+            focus = QApplication::focusWidget();
+            if (focus != view && !view->isAncestorOf(focus))
+                return presses;
+        }
+        return 0;
+    }
+
+    // Walks the tables shown, writes the screen's file for the script and, once the
+    // script has read the screen, goes on with `then`.
+    void readScreen(const QString& name, Step then)
+    {
+        const QDir folder(m_args.value(3));
+        QStringList lines{name};
+        if (QMainWindow* w = window()) {
+            for (auto* view : w->findChildren<QAbstractItemView*>()) {
+                if (!view->isVisible() || view->focusPolicy() == Qt::NoFocus || !view->isEnabled())
+                    continue;
+                const int forward = pressesToLeave(view, Qt::Key_Tab);
+                const int backward = pressesToLeave(view, Qt::Key_Backtab);
+                lines << QStringLiteral("table %1 %2 %3")
+                             .arg(view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className())
+                                                               : view->objectName())
+                             .arg(forward)
+                             .arg(backward);
+            }
+        }
+        // What the shell's menu is: a list of sections with the current one selected,
+        // a button to sign out, and in the narrow layout a button that opens it.
+        if (QMainWindow* w = window()) {
+            for (auto* entry : w->findChildren<QAbstractButton*>()) {
+                if (!entry->isVisible())
+                    continue;
+                const QString name = entry->objectName();
+                if (name == QStringLiteral("partner-menu-logout"))
+                    lines << QStringLiteral("expect push_button - ") + entry->text();
+                else if (name.startsWith(QStringLiteral("partner-menu-")))
+                    lines << QStringLiteral("expect list_item %1 %2")
+                                 .arg(entry->isChecked() ? QStringLiteral("selected") : QStringLiteral("unselected"),
+                                      entry->text());
+                else if (name == QStringLiteral("title-menu") && shown("partner-shell") && !shown("partner-drawer"))
+                    lines << QStringLiteral("expect push_button collapsed ") + entry->accessibleName();
+            }
+            // The open drawer covers the page: the page's own buttons are not read.
+            if (shown("partner-drawer"))
+                if (auto* gear = shown<QAbstractButton>("partner-settings-button"))
+                    lines << QStringLiteral("hidden push_button ") + gear->accessibleName();
+        }
+        ++m_screen;
+        const QString base = folder.filePath(QString::number(m_screen));
+        QFile file(base + QStringLiteral(".part"));
+        if (!file.open(QIODevice::WriteOnly) || file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0) {
+            fail(QStringLiteral("could not write %1").arg(file.fileName()));
+            return;
+        }
+        file.close();
+        QFile::remove(base + QStringLiteral(".screen"));
+        QFile::rename(file.fileName(), base + QStringLiteral(".screen"));
+        say(QStringLiteral("a11y-screen %1 %2").arg(m_screen).arg(name));
+        const QString read = base + QStringLiteral(".read");
+        // The script may take a while on a long page over a busy bus.
+        waitFor(QStringLiteral("the script to read %1").arg(name), [read] { return QFile::exists(read); },
+                std::move(then));
+    }
+
+    // Chooses a section, waits for it to settle and has it read.
+    void a11ySection(int section, const QString& name, Check ready, Step then)
+    {
+        if (!menu(section))
+            return;
+        waitFor(name, std::move(ready), [this, name, then] { readScreen(name, then); }, true);
+    }
+
+    void a11yHome()
+    {
+        a11ySection(0, QStringLiteral("home"), [this] { return shown("partner-dashboard") && !shown("dashboard-progress"); },
+                    [this] { a11yFreight(); });
+    }
+
+    void a11yFreight()
+    {
+        a11ySection(1, QStringLiteral("assigned-freight"), [this] {
+            auto* table = shown<QAbstractItemView>("history-table");
+            return table && table->model()->rowCount() > 0;
+        }, [this] {
+            auto* table = shown<QAbstractItemView>("history-table");
+            table->setFocus(Qt::TabFocusReason);
+            table->setCurrentIndex(table->model()->index(0, 0));
+            QTest::keyClick(table, Qt::Key_Return);
+            waitFor(QStringLiteral("the freight detail"), [this] { return shown("transport-detail-summary") != nullptr; },
+                    [this] {
+                        readScreen(QStringLiteral("freight-detail"), [this] {
+                            back("transport-detail", [this] { a11ySchedule(); });
+                        });
+                    }, true);
+        });
+    }
+
+    void a11ySchedule()
+    {
+        a11ySection(4, QStringLiteral("schedule"), [this] { return shown("history-calendar") && historyLoaded(); }, [this] {
+            a11ySection(2, QStringLiteral("request-form"), [this] { return shown("request-origin-country") != nullptr; },
+                        [this] { a11yRequests(); });
+        });
+    }
+
+    void a11yRequests()
+    {
+        const auto listed = [this] { return shown("requests-table") || shown("requests-cards") || shown("requests-message"); };
+        a11ySection(3, QStringLiteral("drafts"), [this, listed] { return shown("requests-title") && listed(); },
+                    [this, listed] {
+                        a11ySection(10, QStringLiteral("confirmed-requests"),
+                                    [this, listed] { return shown("requests-number") && listed(); }, [this] {
+                                        a11ySection(5, QStringLiteral("history"),
+                                                    [this] { return shown("confirmed-history") && historyLoaded(); },
+                                                    [this] { a11yFinance(); });
+                                    });
+                    });
+    }
+
+    void a11yFinance()
+    {
+        if (!shown("partner-menu-7")) {
+            a11ySettings();
+            return;
+        }
+        const auto listed = [this] { return shown("finance-grid") || shown("finance-empty"); };
+        a11ySection(7, QStringLiteral("current-account"), [this, listed] { return shown("partner-finance-7") && listed(); },
+                    [this, listed] {
+                        a11ySection(8, QStringLiteral("outstanding-documents"),
+                                    [this, listed] { return shown("partner-finance-8") && listed(); },
+                                    [this] { a11ySettings(); });
+                    });
+    }
+
+    void a11ySettings()
+    {
+        if (!menu(6))
+            return;
+        waitFor(QStringLiteral("the settings page"), [this] { return shown<QAbstractButton>("settings-profile") != nullptr; },
+                [this] {
+                    readScreen(QStringLiteral("settings"), [this] {
+                        QTest::mouseClick(shown<QAbstractButton>("settings-profile"), Qt::LeftButton);
+                        waitFor(QStringLiteral("the company details"),
+                                [this] { return shown<QLabel>("entity-profile-name") && !shown("settings"); }, [this] {
+                                    readScreen(QStringLiteral("company-details"), [this] {
+                                        m_afterProfile = [this] { a11yHelp(); };
+                                        leaveProfile();
+                                    });
+                                }, true);
+                    });
+                }, true);
+    }
+
+    void a11yHelp()
+    {
+        if (!menu(9))
+            return;
+        waitFor(QStringLiteral("the help"), [this] { return shown<QAbstractButton>("help-next") != nullptr; }, [this] {
+            readScreen(QStringLiteral("help"), [this] { back("help-page", [this] { a11yNarrow(); }); });
+        }, true);
+    }
+
+    // The narrow shell, then its menu open.
+    void a11yNarrow()
+    {
+        resizeTo(QSize(820, 720), QStringLiteral("the shell at 820 x 720"), [this] {
+            readScreen(QStringLiteral("narrow-shell"), [this] {
+                auto* button = shown<QAbstractButton>("title-menu");
+                if (!button) {
+                    fail(QStringLiteral("no menu button in the narrow shell"));
+                    return;
+                }
+                QTest::mouseClick(button, Qt::LeftButton);
+                waitFor(QStringLiteral("the menu drawer"), [this] { return shown("partner-drawer") != nullptr; }, [this] {
+                    readScreen(QStringLiteral("narrow-menu-open"), [this] {
+                        QFile end(QDir(m_args.value(3)).filePath(QStringLiteral("end")));
+                        if (!end.open(QIODevice::WriteOnly)) {
+                            fail(QStringLiteral("could not write %1").arg(end.fileName()));
+                            return;
+                        }
+                        end.close();
+                        window()->close();
+                    });
+                }, true);
+            });
+        });
+    }
+
+    int m_screen = 0;
     QElapsedTimer m_soakClock;
     int m_loop = 0;
     int m_visits = 0;
@@ -918,7 +1145,7 @@ void startDriver()
     const QString scenario = args.value(0);
     if (scenario != QStringLiteral("signin") && scenario != QStringLiteral("screenshots")
         && scenario != QStringLiteral("freight") && scenario != QStringLiteral("request")
-        && scenario != QStringLiteral("soak"))
+        && scenario != QStringLiteral("soak") && scenario != QStringLiteral("a11y"))
         return;
     // Runs once the program's event loop does; only in a widgets program (not in the
     // back office, should it inherit the variable).

@@ -6,6 +6,7 @@
 #include "partner/partner_dashboard.h"
 
 #include "base/clock.h"
+#include "support/alerts.h"
 #include "support/ui_fixture.h"
 #include "texts/request_texts.h"
 #include "transports/transport_detail_page.h"
@@ -224,8 +225,12 @@ private slots:
         QCOMPARE(s.tiles("supplier"), (QStringList{"—", "—"}));
         QCOMPARE(s.tiles("requests"), (QStringList{"—", "—", "—"}));
 
+        const AlertRecorder spoken;
         fx->http->releaseAll();
         QVERIFY(s.idle());
+        // Each group's freshness is spoken as it arrives.
+        QVERIFY2(spoken.alerts().count(QStringLiteral("Atualizado: 2027-03-01 10:15")) == 3,
+                 qPrintable(spoken.alerts().join(" | ")));
         QCOMPARE(s.tiles("supplier"), (QStringList{"2", "1"}));
         QCOMPARE(s.tiles("customer"), (QStringList{"0", "1"}));
         QCOMPARE(s.tiles("requests"), (QStringList{"1", "1", "1"}));

@@ -1,12 +1,14 @@
 #include "base/clock.h"
 #include "partner/partner_pages.h"
 #include "partner/partner_request_form.h"
+#include "support/alerts.h"
 #include "support/keyboard.h"
 #include "support/ui_fixture.h"
 #include "ui/page_stack.h"
 #include "ui/snackbar.h"
 #include "ui/text_field.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -297,8 +299,16 @@ private slots:
         freights->selectAll();
         QTest::keyClick(freights, Qt::Key_Backspace);
         QCOMPARE(freights->text(), QString());
+        const AlertRecorder spoken;
         QTest::mouseClick(find<QPushButton>("request-draft"), Qt::LeftButton);
         QCOMPARE(message("freights"), QString::fromUtf8("Indique um número inteiro."));
+        // Spoken as they appear, and read with their field.
+        QVERIFY2(spoken.alerts().contains(QString::fromUtf8("Indique um número inteiro.")),
+                 qPrintable(spoken.alerts().join(" | ")));
+        QVERIFY(spoken.alerts().contains(QStringLiteral("Selecionar")));
+        QVERIFY2(!spoken.alerts().join(" ").contains("read as role"), qPrintable(spoken.alerts().join(" | ")));
+        QCOMPARE(QAccessible::queryAccessibleInterface(freights)->text(QAccessible::Description),
+                 QString::fromUtf8("Indique um número inteiro."));
         // Every failing field at once, nothing sent.
         QCOMPARE(message("origin-name"), QStringLiteral("Selecionar"));
         QCOMPARE(message("quantity"), QStringLiteral("Selecionar"));
@@ -556,6 +566,38 @@ private slots:
         QTest::qWait(30);
         QVERIFY(savedCalls.isEmpty());
         QCOMPARE(done, 0);
+    }
+
+    // The two ends' fields share their labels; a screen reader names each with its end,
+    // in the user's language.
+    void pairedFieldsAreNamedWithTheirEnd()
+    {
+        fx->http->answers << countries() << cargo();
+        make();
+        QTRY_VERIFY(!form->state().loading);
+        // A field's name; a drop-down list's is its label's (on Linux its own is its entry).
+        const auto spoken = [this](const QString& name) {
+            QWidget* w = combo(name) ? static_cast<QWidget*>(combo(name)) : edit(name);
+            QAccessibleInterface* iface = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+            if (!iface)
+                return QString();
+            if (combo(name)) {
+                const auto labels = iface->relations(QAccessible::Label);
+                return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+            }
+            return iface->text(QAccessible::Name);
+        };
+        QCOMPARE(spoken("origin-country"), QStringLiteral("Origem — País"));
+        QCOMPARE(spoken("destination-phone"), QStringLiteral("Destino — Telefone"));
+        for (const char* field : {"country", "state", "city", "address", "name", "phone"}) {
+            const QString origin = spoken(QStringLiteral("origin-") + QLatin1String(field));
+            const QString destination = spoken(QStringLiteral("destination-") + QLatin1String(field));
+            QVERIFY2(origin.startsWith(QStringLiteral("Origem — ")) && origin.size() > 9, qPrintable(origin));
+            QCOMPARE(destination, QStringLiteral("Destino — ") + origin.mid(9));
+        }
+        fx->http->answers << countries() << cargo();
+        form->setSession(session("GB"));
+        QTRY_COMPARE(spoken("origin-country"), QStringLiteral("Origin — Country"));
     }
 
     void languageChangeLoadsTheOptionsAgain()

@@ -430,6 +430,10 @@ private Q_SLOTS:
         p.page->resize(699 + 32, 800);
         QCoreApplication::processEvents();
         QCOMPARE(p.shown()->objectName(), "history-cards");
+        // Read alone, a card tells its route and dates, not only its number and state.
+        const QModelIndex first = p.model()->index(0, TransportHistoryModel::TransportColumn);
+        QCOMPARE(first.data(Qt::AccessibleTextRole).toString(),
+                 first.data().toString().replace(QLatin1Char('\n'), QStringLiteral(", ")) + QStringLiteral(", Lisboa, 2026-03-10"));
         // A card opens its transport, by mouse and by keyboard.
         auto* cards = p.find<QListView>("history-cards");
         QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->visualRect(cards->model()->index(1, 0)).center());

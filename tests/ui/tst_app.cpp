@@ -5,6 +5,7 @@
 #include "base/program_config.h"
 #include "core/settings.h"
 #include "partner/partner_pages.h"
+#include "support/alerts.h"
 #include "support/keyboard.h"
 #include "support/ui_fixture.h"
 #include "texts/partner_texts.h"
@@ -117,10 +118,12 @@ private Q_SLOTS:
         app.show();
         QTRY_VERIFY(app.configLoaded());
         type(app, user, password);
+        const AlertRecorder spoken;
         QTest::mouseClick(find<QPushButton>(app.content(), "login-submit"), Qt::LeftButton);
         if (expected == eligibilityPT)
             expected = PartnerTexts(QStringLiteral("pt-PT"))[PartnerText::eligibility];
         QTRY_COMPARE(message(app), expected);
+        QCOMPARE(spoken.alerts(), QStringList{expected}); // a screen reader says it at once
         QCOMPARE(http->requests.size(), requests);
         QVERIFY(find<QPushButton>(app.content(), "login-submit")->isEnabled());
         QVERIFY(!app.session());

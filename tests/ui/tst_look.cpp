@@ -336,7 +336,7 @@ private Q_SLOTS:
         stack.resize(600, 700);
         stack.show();
         const ClientTexts texts(QStringLiteral("PT"));
-        for (const auto& [name, text] : {std::pair{"title-menu", texts[ClientText::main]},
+        for (const auto& [name, text] : {std::pair{"title-menu", texts[ClientText::openMenu]},
                                          std::pair{"partner-settings-button", texts[ClientText::settings]}}) {
             auto* button = shell->findChild<QToolButton*>(QString::fromLatin1(name));
             QCOMPARE(button->toolTip(), text);

@@ -1,0 +1,40 @@
+#pragma once
+
+// What a screen reader is told to speak at once: the messages announced while an
+// AlertRecorder lives (announce(), which raises QAccessible::Alert), each as the name a
+// screen reader reads for it, marked when it is not read as an alert message. Qt passes
+// the event itself on only while a screen reader listens, which the offscreen platform
+// of the tests never has.
+#include "ui/accessibility.h"
+
+#include <QAccessible>
+#include <QStringList>
+#include <QWidget>
+
+class AlertRecorder {
+public:
+    AlertRecorder()
+    {
+        installAccessibility();
+        setAnnouncementObserver([this](QWidget* message) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(message);
+            if (!iface) {
+                m_alerts << QStringLiteral("(no interface)");
+                return;
+            }
+            QString line = iface->text(QAccessible::Name);
+            if (iface->role() != QAccessible::AlertMessage)
+                line += QStringLiteral(" (read as role %1)").arg(int(iface->role()));
+            m_alerts << line;
+        });
+    }
+    ~AlertRecorder() { setAnnouncementObserver({}); }
+    AlertRecorder(const AlertRecorder&) = delete;
+    AlertRecorder& operator=(const AlertRecorder&) = delete;
+
+    // Every announcement so far: "<name>", or "<name> (read as role <n>)".
+    QStringList alerts() const { return m_alerts; }
+
+private:
+    QStringList m_alerts;
+};
