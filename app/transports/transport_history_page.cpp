@@ -9,6 +9,7 @@
 #include "ui/busy_indicator.h"
 #include "ui/date_picker.h"
 #include "ui/icons.h"
+#include "ui/calendar_access.h"
 #include "ui/localize.h"
 #include "ui/text_field.h"
 #include "ui/theme.h"
@@ -378,6 +379,8 @@ void TransportHistoryPage::retranslate()
     m_errorLabel->setText(request[RequestText::readError]);
     m_retryButton->setText(request[RequestText::retry]);
     m_emptyLabel->setText(client[ClientText::empty]);
+    // The month arrows named in the language; the days read as full dates.
+    makeCalendarAccessible(m_calendar, language);
     m_model->setHeadings({client[ClientText::transport], request[RequestText::origin],
                           request[RequestText::destination], request[RequestText::cargo],
                           request[RequestText::quantity],

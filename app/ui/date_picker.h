@@ -35,7 +35,8 @@ protected:
 private:
     void clicked(QDate date);
     void paintRange();
-    QDate dateAt(int row, int column) const;
+    // What a day's name adds in a period: whether it starts, ends or lies in the period.
+    QString placeOf(QDate date) const;
 
     QCalendarWidget* m_calendar;
     QLabel* m_summary;

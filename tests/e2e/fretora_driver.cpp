@@ -79,6 +79,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <cstdio>
 #include <functional>
@@ -1061,10 +1062,44 @@ private:
         const auto listed = [this] { return shown("finance-grid") || shown("finance-empty"); };
         a11ySection(7, QStringLiteral("current-account"), [this, listed] { return shown("partner-finance-7") && listed(); },
                     [this, listed] {
-                        a11ySection(8, QStringLiteral("outstanding-documents"),
-                                    [this, listed] { return shown("partner-finance-8") && listed(); },
-                                    [this] { a11ySettings(); });
+                        a11yPicker([this, listed] {
+                            a11ySection(8, QStringLiteral("outstanding-documents"),
+                                        [this, listed] { return shown("partner-finance-8") && listed(); },
+                                        [this] { a11ySettings(); });
+                        });
                     });
+    }
+
+    // The date picker, opened from the start date's calendar button, read and closed by
+    // Escape.
+    void a11yPicker(Step then)
+    {
+        QAbstractButton* button = nullptr;
+        if (auto* field = shown<QWidget>("finance-start"))
+            for (auto* b : field->findChildren<QToolButton*>())
+                if (b->isVisible())
+                    button = b;
+        if (!button) {
+            fail(QStringLiteral("the start date has no calendar button"));
+            return;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        const auto picker = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("date-picker") && w->isVisible())
+                    return w;
+            return static_cast<QWidget*>(nullptr);
+        };
+        waitFor(QStringLiteral("the date picker"), [picker] { return picker() != nullptr; },
+                [this, picker, then] {
+                    readScreen(QStringLiteral("date-picker"), [this, picker, then] {
+                        if (QWidget* dialog = picker())
+                            QTest::keyClick(dialog, Qt::Key_Escape);
+                        waitFor(QStringLiteral("the date picker to close"), [picker] { return picker() == nullptr; },
+                                then);
+                    });
+                },
+                true);
     }
 
     void a11ySettings()

@@ -10,6 +10,7 @@
 #include "ui/text_field.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -360,6 +362,55 @@ private Q_SLOTS:
         QCOMPARE(p.periods.last(), "2026-04-01..2026-04-30");
         settle();
         QCOMPARE(p.shown()->objectName(), "history-empty");
+    }
+
+    // Beside the list (320 px: one-letter weekdays) a screen reader still hears the
+    // weekdays' full names and each day's full date; the month arrows are Tab stops named
+    // in the language, and renamed with it.
+    void calendarReadInFull()
+    {
+        answer(march);
+        answer(march);
+        TransportHistoryOptions options;
+        options.calendar = true;
+        Page p(options, {1200, 700});
+        settle();
+        auto* calendar = p.find<QCalendarWidget>("history-calendar");
+        QCOMPARE(calendar->horizontalHeaderFormat(), QCalendarWidget::SingleLetterDayNames);
+        auto* grid = calendar->findChild<QTableView*>("qt_calendar_calendarview");
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+        QVERIFY(table && table->tableInterface());
+        const QLocale pt(QStringLiteral("pt_PT"));
+        QStringList weekdays;
+        for (int column = 0; column < 7; ++column)
+            weekdays << table->tableInterface()->cellAt(0, column)->text(QAccessible::Name);
+        QCOMPARE(weekdays.first(), pt.dayName(calendar->firstDayOfWeek(), QLocale::LongFormat));
+        QCOMPARE(weekdays.size(), 7);
+        QSet<QString> days;
+        for (int row = 1; row < table->tableInterface()->rowCount(); ++row)
+            for (int column = 0; column < 7; ++column)
+                days << table->tableInterface()->cellAt(row, column)->text(QAccessible::Name);
+        QVERIFY(days.contains(pt.toString(QDate(2026, 3, 10), QLocale::LongFormat)));
+        QVERIFY(days.contains(pt.toString(QDate(2026, 3, 31), QLocale::LongFormat)));
+
+        QList<QToolButton*> arrows;
+        for (const char* name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"})
+            arrows << calendar->findChild<QToolButton*>(QLatin1String(name));
+        for (QToolButton* arrow : arrows)
+            QVERIFY(arrow && (arrow->focusPolicy() & Qt::TabFocus));
+        const auto arrowNames = [&] {
+            QStringList names;
+            for (QToolButton* arrow : arrows)
+                names << (arrow->toolTip() == arrow->accessibleName() ? arrow->accessibleName() : QString());
+            return names;
+        };
+        const QStringList portuguese = arrowNames();
+        QVERIFY(!portuguese.contains(QString()));
+        p.page->setSession(ptSession.with("Lingua", "GB"));
+        settle();
+        const QStringList english = arrowNames();
+        QVERIFY(!english.contains(QString()));
+        QVERIFY(english != portuguese);
     }
 
     // The compact period button: a date picks the day and fetches its month.
