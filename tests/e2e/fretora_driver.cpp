@@ -976,9 +976,10 @@ private:
                 else if (name == QStringLiteral("title-menu") && shown("partner-shell") && !shown("partner-drawer"))
                     lines << QStringLiteral("expect push_button collapsed ") + entry->accessibleName();
             }
-            // A finance table's printable row ends in its action, read with the row.
+            // A finance table's printable row ends in its action, read with the row (unless
+            // the open drawer covers the page).
             if (auto* table = shown<QAbstractItemView>("finance-table"); table && table->model()
-                && table->model()->rowCount() > 0)
+                && table->model()->rowCount() > 0 && !shown("partner-drawer"))
                 lines << QStringLiteral("rowaction Ações Ver segunda via");
             // The open drawer covers the page: the page's own buttons are not read.
             if (shown("partner-drawer"))
