@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "finance/current_account_rows.h"
 #include "texts/client_texts.h"
+#include "ui/accessibility.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -114,7 +115,9 @@ public:
         if (option.state & QStyle::State_Selected) {
             p->fillRect(option.rect, QColor(Brand::secondary.red(), Brand::secondary.green(), Brand::secondary.blue(), 28));
             // The tint alone is too faint to find the current row by (1.2:1): a frame too.
-            paintRowFrame(p, option.rect, index.column() == 0, index.column() == index.model()->columnCount() - 1);
+            // The frame ends at the last column of text: the action cell is drawn beside.
+            const auto* model = static_cast<const FinanceGridModel*>(index.model());
+            paintRowFrame(p, option.rect, index.column() == 0, index.column() + 1 == model->actionColumn());
         }
         QFont font = option.font;
         if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
@@ -134,11 +137,12 @@ public:
     }
 };
 
-// A header of the grid's colours, its texts semi-bold and cut with an ellipsis.
+// A header of the grid's colours, its texts semi-bold and cut with an ellipsis; without
+// texts over the action column, which shows icons.
 class GridHeader : public QHeaderView {
 public:
-    explicit GridHeader(QWidget* parent)
-        : QHeaderView(Qt::Horizontal, parent)
+    explicit GridHeader(QWidget* parent, bool titled = true)
+        : QHeaderView(Qt::Horizontal, parent), m_titled(titled)
     {
         setFixedHeight(headerHeight);
         setSectionsClickable(false);
@@ -151,7 +155,7 @@ protected:
         p->save();
         p->fillRect(rect, Brand::surface);
         p->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), Brand::fieldBorder);
-        if (model()) {
+        if (model() && m_titled) {
             QFont f = font();
             f.setWeight(QFont::DemiBold);
             f.setPointSizeF(f.pointSizeF() * 0.92);
@@ -171,12 +175,18 @@ protected:
         }
         p->restore();
     }
+
+private:
+    bool m_titled;
 };
 
 } // namespace
 
-// The view of the action column: an empty header cell, then a copy button or nothing per
-// row, in the row's tint. Space, Enter and a click press the current row's button.
+// The picture of the action column, beside the rows and outside their sideways
+// scrolling: an empty header cell, then a copy button or nothing per row, in the row's
+// tint. It shows the grid's own last column, takes no focus and is not offered to screen
+// readers: the keyboard and a screen reader meet the action in its row of the table. A
+// click presses the button it went down on and leaves the table's focus on that cell.
 class FinanceActionView : public QTableView {
 public:
     FinanceActionView(FinanceGrid* grid, const int* angle)
@@ -184,7 +194,7 @@ public:
     {
         setObjectName(QStringLiteral("finance-actions"));
         setFrameShape(QFrame::NoFrame);
-        setHorizontalHeader(new GridHeader(this));
+        setHorizontalHeader(new GridHeader(this, false));
         verticalHeader()->hide();
         verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         verticalHeader()->setDefaultSectionSize(FinanceGridRules::rowHeight);
@@ -196,22 +206,15 @@ public:
         setShowGrid(false);
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setMouseTracking(true);
-        setFocusPolicy(Qt::StrongFocus);
+        setFocusPolicy(Qt::NoFocus);
+        setTabKeyNavigation(false);
         setFixedWidth(actionWidth);
+        setHiddenFromReaders(this, true);
     }
     // Room under the rows for the grid's sideways scroll bar, so both views end level.
     void setBottomMargin(int margin) { setViewportMargins(0, 0, 0, margin); }
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)
-            && currentIndex().isValid()) {
-            m_grid->pressCopy(currentIndex().row());
-            return;
-        }
-        QTableView::keyPressEvent(e);
-    }
     // A click presses the button it went down and came up on: what the pointer was over
     // when it went down is what the user chose, whatever moved meanwhile.
     void mousePressEvent(QMouseEvent* e) override
@@ -221,10 +224,17 @@ protected:
                             && buttonRect(visualRect(at)).contains(e->position().toPoint())
                         ? QPersistentModelIndex(at)
                         : QPersistentModelIndex();
-        // The pressed row becomes the current one where it stands, even half in sight.
-        const bool autoScrolled = hasAutoScroll();
+        // The pressed row becomes the table's current one where it stands, even half in
+        // sight, and the table takes the focus on that action cell.
+        QTableView* table = m_grid->table();
+        const bool autoScrolled = hasAutoScroll(), tableScrolled = table->hasAutoScroll();
         setAutoScroll(false);
+        table->setAutoScroll(false);
+        if (at.isValid())
+            table->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        table->setFocus(Qt::MouseFocusReason);
         QTableView::mousePressEvent(e);
+        table->setAutoScroll(tableScrolled);
         setAutoScroll(autoScrolled);
     }
     void mouseReleaseEvent(QMouseEvent* e) override
@@ -240,8 +250,7 @@ protected:
     {
         QTableView::mouseMoveEvent(e);
         const QModelIndex at = indexAt(e->position().toPoint());
-        const auto* model = static_cast<const FinanceActionModel*>(this->model());
-        const bool pointing = at.isValid() && model->action(at.row()) == FinanceActionModel::Action::Copy
+        const bool pointing = at.isValid() && m_grid->model()->action(at.row()) == FinanceGridModel::Action::Copy
             && buttonRect(visualRect(at)).contains(e->position().toPoint());
         viewport()->setCursor(pointing ? Qt::PointingHandCursor : Qt::ArrowCursor);
         if (at != m_hover) {
@@ -260,38 +269,38 @@ protected:
         QTableView::paintEvent(e);
         QPainter p(viewport());
         p.setRenderHint(QPainter::Antialiasing);
-        const auto* model = static_cast<const FinanceActionModel*>(this->model());
-        if (!model)
-            return;
+        const FinanceGridModel* model = m_grid->model();
         const int first = rowAt(0);
         if (first < 0)
             return;
         int last = rowAt(viewport()->height() - 1);
         if (last < 0)
             last = model->rowCount() - 1;
+        const QTableView* table = m_grid->table();
+        const QModelIndex focused = table->hasFocus() ? table->currentIndex() : QModelIndex();
         for (int r = first; r <= last; ++r) {
-            const QModelIndex index = model->index(r, 0);
+            const QModelIndex index = model->index(r, model->actionColumn());
             const QRect cell = visualRect(index);
             if (band(r))
                 p.fillRect(cell, bandColour());
             const auto action = model->action(r);
-            if (action == FinanceActionModel::Action::None)
+            if (action == FinanceGridModel::Action::None)
                 continue;
             const QRect button = buttonRect(cell);
-            if (action == FinanceActionModel::Action::Progress) {
+            if (action == FinanceGridModel::Action::Progress) {
                 const QRectF arc = QRectF(button).adjusted(10, 10, -10, -10);
                 p.setPen(QPen(Brand::secondary, 2.5, Qt::SolidLine, Qt::RoundCap));
                 p.setBrush(Qt::NoBrush);
                 p.drawArc(arc, -*m_angle * 16, 270 * 16);
                 continue;
             }
-            const bool enabled = action == FinanceActionModel::Action::Copy;
+            const bool enabled = action == FinanceGridModel::Action::Copy;
             if (enabled && index == m_hover) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(QColor(Brand::primary.red(), Brand::primary.green(), Brand::primary.blue(), 22));
                 p.drawEllipse(button);
             }
-            if (hasFocus() && index == currentIndex()) {
+            if (index == focused) {
                 p.setPen(QPen(Brand::secondary, 2));
                 p.setBrush(Qt::NoBrush);
                 p.drawEllipse(QRectF(button).adjusted(1, 1, -1, -1));
@@ -299,22 +308,6 @@ protected:
             const QIcon icon = Icons::icon(Icons::Kind::Document, Brand::primary);
             icon.paint(&p, button.adjusted(8, 8, -8, -8), Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
         }
-    }
-    // Taking the focus never moves the rows: a click acts on the row under the pointer,
-    // and a Tab into the column starts at the first row in sight (Qt's own choice would
-    // be the first row of all, wherever the rows stand).
-    void focusInEvent(QFocusEvent* e) override
-    {
-        const bool autoScrolled = hasAutoScroll();
-        setAutoScroll(false); // QAbstractItemView scrolls to a current row it is given
-        if (!currentIndex().isValid() && model() && model()->rowCount() > 0 && e->reason() != Qt::MouseFocusReason) {
-            int first = rowAt(0);
-            if (first >= 0 && rowViewportPosition(first) < 0 && first + 1 < model()->rowCount())
-                ++first; // the first row wholly in sight
-            setCurrentIndex(model()->index(std::max(first, 0), 0));
-        }
-        QTableView::focusInEvent(e);
-        setAutoScroll(autoScrolled);
     }
 
 private:
@@ -330,6 +323,87 @@ private:
     QModelIndex m_hover;
     QPersistentModelIndex m_pressed;
 };
+
+namespace {
+
+// The table of the rows, the action cell last. That cell takes no width here: the
+// picture beside the rows shows it, and is where a screen reader is told it stands.
+// Enter or Space on it press the copy; reaching it never scrolls the amounts sideways.
+class FinanceTableView : public QTableView {
+public:
+    explicit FinanceTableView(FinanceGrid* grid)
+        : QTableView(grid), m_grid(grid)
+    {
+    }
+
+    QRect visualRect(const QModelIndex& index) const override
+    {
+        if (!onAction(index))
+            return QTableView::visualRect(index);
+        const QTableView* actions = m_grid->actions();
+        QRect r = actions->visualRect(index);
+        r.moveTopLeft(viewport()->mapFromGlobal(actions->viewport()->mapToGlobal(r.topLeft())));
+        // From the rows' right edge, so that it is read as in sight while its row is.
+        r.setLeft(std::min(r.left(), viewport()->width() - 1));
+        return r;
+    }
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        const int sideways = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        if (onAction(index))
+            horizontalScrollBar()->setValue(sideways);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)
+            && onAction(currentIndex())) {
+            m_grid->pressCopy(currentIndex().row());
+            return;
+        }
+        QTableView::keyPressEvent(e);
+    }
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QTableView::currentChanged(current, previous);
+        if (onAction(current) || onAction(previous))
+            m_grid->actions()->viewport()->update();
+    }
+    // Taking the focus never moves the rows: a click acts on the row under the pointer,
+    // and a Tab into the table starts at the first row in sight (Qt's own choice would
+    // be the first row of all, wherever the rows stand).
+    void focusInEvent(QFocusEvent* e) override
+    {
+        const bool autoScrolled = hasAutoScroll();
+        setAutoScroll(false); // QAbstractItemView scrolls to a current row it is given
+        if (!currentIndex().isValid() && model() && model()->rowCount() > 0 && e->reason() != Qt::MouseFocusReason) {
+            int first = rowAt(0);
+            if (first >= 0 && rowViewportPosition(first) < 0 && first + 1 < model()->rowCount())
+                ++first; // the first row wholly in sight
+            setCurrentIndex(model()->index(std::max(first, 0), std::max(columnAt(0), 0)));
+        }
+        QTableView::focusInEvent(e);
+        setAutoScroll(autoScrolled);
+        m_grid->actions()->viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QTableView::focusOutEvent(e);
+        m_grid->actions()->viewport()->update();
+    }
+
+private:
+    bool onAction(const QModelIndex& index) const
+    {
+        return index.isValid() && index.column() == m_grid->model()->actionColumn();
+    }
+
+    FinanceGrid* m_grid;
+};
+
+} // namespace
 
 namespace FinanceGridRules {
 
@@ -428,6 +502,29 @@ void FinanceGridModel::setRows(std::shared_ptr<const Rows> rows, bool debt, cons
     endResetModel();
 }
 
+int FinanceGridModel::actionColumn() const
+{
+    return int(columns(m_debt).size());
+}
+
+void FinanceGridModel::setOpening(std::optional<QString> document)
+{
+    if (document == m_opening)
+        return;
+    m_opening = std::move(document);
+    if (!m_rows->isEmpty())
+        Q_EMIT dataChanged(index(0, actionColumn()), index(rowCount() - 1, actionColumn()));
+}
+
+FinanceGridModel::Action FinanceGridModel::action(int row) const
+{
+    if (row < 0 || row >= m_rows->size() || !financeDocumentCanPrint(m_rows->at(row)))
+        return Action::None;
+    if (!m_opening)
+        return Action::Copy;
+    return m_rows->at(row).value(QStringLiteral("Documento")) == *m_opening ? Action::Progress : Action::CopyDisabled;
+}
+
 const QString& FinanceGridModel::cell(int row, int column) const
 {
     std::optional<QString>& made = m_cells[static_cast<size_t>(row) * columns(m_debt).size() + static_cast<size_t>(column)];
@@ -446,7 +543,7 @@ int FinanceGridModel::rowCount(const QModelIndex& parent) const
 
 int FinanceGridModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(columns(m_debt).size());
+    return parent.isValid() ? 0 : actionColumn() + 1;
 }
 
 QVariant FinanceGridModel::data(const QModelIndex& index, int role) const
@@ -454,6 +551,21 @@ QVariant FinanceGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows->size())
         return {};
     const Row& row = m_rows->at(index.row());
+    if (index.column() == actionColumn()) {
+        const Action a = action(index.row());
+        switch (role) {
+        case ActionRole:
+            return int(a);
+        // The button shows an icon: its name is what it is read and shown as.
+        case Qt::ToolTipRole:
+        case Qt::AccessibleTextRole:
+            return a == Action::None ? QVariant() : QVariant(m_texts[FinanceText::copy]);
+        case Qt::BackgroundRole:
+            return band(index.row()) ? QVariant(bandColour()) : QVariant();
+        default:
+            return {};
+        }
+    }
     const FinanceColumnSpec& spec = specOf(m_debt, index.column());
     switch (role) {
     case Qt::DisplayRole:
@@ -481,6 +593,8 @@ QVariant FinanceGridModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
+    if (section == actionColumn())
+        return role == Qt::DisplayRole ? QVariant(ClientTexts(m_texts.language())[ClientText::actions]) : QVariant();
     const FinanceColumnSpec& spec = specOf(m_debt, section);
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return headerText(spec.key, m_texts);
@@ -489,78 +603,12 @@ QVariant FinanceGridModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
-FinanceActionModel::FinanceActionModel(QObject* parent)
-    : QAbstractTableModel(parent), m_rows(std::make_shared<const Rows>())
-{
-}
-
-void FinanceActionModel::setRows(std::shared_ptr<const Rows> rows, const FinanceTexts& texts)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    m_texts = texts;
-    endResetModel();
-}
-
-void FinanceActionModel::setOpening(std::optional<QString> document)
-{
-    if (document == m_opening)
-        return;
-    m_opening = std::move(document);
-    if (!m_rows->isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0));
-}
-
-FinanceActionModel::Action FinanceActionModel::action(int row) const
-{
-    if (row < 0 || row >= m_rows->size() || !financeDocumentCanPrint(m_rows->at(row)))
-        return Action::None;
-    if (!m_opening)
-        return Action::Copy;
-    return m_rows->at(row).value(QStringLiteral("Documento")) == *m_opening ? Action::Progress : Action::CopyDisabled;
-}
-
-int FinanceActionModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows->size());
-}
-
-int FinanceActionModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 1;
-}
-
-QVariant FinanceActionModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    const Action a = action(index.row());
-    switch (role) {
-    case ActionRole:
-        return int(a);
-    case Qt::ToolTipRole:
-    case Qt::AccessibleTextRole:
-        return a == Action::None ? QVariant() : QVariant(m_texts[FinanceText::copy]);
-    default:
-        return {};
-    }
-}
-
-QVariant FinanceActionModel::headerData(int, Qt::Orientation, int role) const
-{
-    // Headed for screen readers only: the column shows icons.
-    if (role == Qt::AccessibleTextRole)
-        return ClientTexts(m_texts.language())[ClientText::actions];
-    return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-}
-
 FinanceGrid::FinanceGrid(QWidget* parent)
     : QWidget(parent)
-    , m_table(new QTableView(this))
+    , m_table(new FinanceTableView(this))
     , m_actions(new FinanceActionView(this, &m_angle))
     , m_scroll(new QScrollBar(Qt::Vertical, this))
     , m_model(new FinanceGridModel(this))
-    , m_actionModel(new FinanceActionModel(this))
     , m_spin(new QTimer(this))
 {
     setObjectName(QStringLiteral("finance-grid"));
@@ -588,14 +636,13 @@ FinanceGrid::FinanceGrid(QWidget* parent)
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->horizontalHeader()->setMinimumSectionSize(1);
+    m_table->horizontalHeader()->setMinimumSectionSize(0);
     m_table->setCornerButtonEnabled(false);
     m_table->setTabKeyNavigation(false);
     layout->addWidget(m_table, 1);
 
     layout->addSpacing(actionArea - actionWidth - scrollWidth);
-    m_actions->setModel(m_actionModel);
-    m_actions->setTabKeyNavigation(false);
+    m_actions->setModel(m_model);
     layout->addWidget(m_actions);
     m_scroll->setFixedWidth(scrollWidth);
     layout->addWidget(m_scroll);
@@ -610,12 +657,6 @@ FinanceGrid::FinanceGrid(QWidget* parent)
         m_actions->verticalScrollBar()->setValue(v);
     });
     m_table->horizontalScrollBar()->installEventFilter(this);
-    // Keyboard focus on a row carries the action column along.
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    m_actions->setCurrentIndex(m_actionModel->index(current.row(), 0));
-            });
 
     m_spin->setInterval(16);
     connect(m_spin, &QTimer::timeout, this, [this] {
@@ -628,9 +669,7 @@ void FinanceGrid::setRows(Rows rows, bool debt, const FinanceTexts& texts)
 {
     auto shared = std::make_shared<const Rows>(std::move(rows));
     m_model->setRows(shared, debt, texts);
-    m_actionModel->setRows(shared, texts);
-    m_actions->setAccessibleName(ClientTexts(texts.language())[ClientText::actions]);
-    m_actions->horizontalHeader()->resizeSection(0, actionWidth);
+    showOnlyActions();
     applyWidths();
     syncScroll();
 }
@@ -638,7 +677,7 @@ void FinanceGrid::setRows(Rows rows, bool debt, const FinanceTexts& texts)
 void FinanceGrid::setOpening(std::optional<QString> document)
 {
     const bool spinning = document.has_value();
-    m_actionModel->setOpening(std::move(document));
+    m_model->setOpening(std::move(document));
     if (spinning)
         m_spin->start();
     else
@@ -653,9 +692,9 @@ QTableView* FinanceGrid::actions() const
 
 void FinanceGrid::pressCopy(int row)
 {
-    if (m_actionModel->action(row) != FinanceActionModel::Action::Copy || !m_open)
+    if (m_model->action(row) != FinanceGridModel::Action::Copy || !m_open)
         return;
-    m_open(m_actionModel->row(row));
+    m_open(m_model->row(row));
 }
 
 void FinanceGrid::resizeEvent(QResizeEvent* event)
@@ -677,6 +716,15 @@ void FinanceGrid::applyWidths()
     QHeaderView* header = m_table->horizontalHeader();
     for (int i = 0; i < w.size(); ++i)
         header->resizeSection(i, w[i] + (i + 1 < w.size() ? gap : 0));
+    header->resizeSection(m_model->actionColumn(), 0); // shown beside the rows
+}
+
+void FinanceGrid::showOnlyActions()
+{
+    const int action = m_model->actionColumn();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_actions->setColumnHidden(c, c != action);
+    m_actions->horizontalHeader()->resizeSection(action, actionWidth);
 }
 
 void FinanceGrid::syncScroll()

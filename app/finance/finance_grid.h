@@ -50,18 +50,29 @@ constexpr int headerHeight = 44, rowHeight = 56;
 constexpr int maxShrink = 50;
 } // namespace FinanceGridRules
 
-// The rows of a finance grid, one column per FinanceColumnSpec. Cell texts are made when
-// a cell is first shown, so a long statement costs nothing until it is scrolled to, and
-// kept until the next rows come, so that a repaint costs no formatting.
+// The rows of a finance grid: one column per FinanceColumnSpec, then the row's action
+// (headed "Ações"): the copy of a printable row, named for a screen reader, which the
+// grid shows as a button beside the rows. Cell texts are made when a cell is first shown,
+// so a long statement costs nothing until it is scrolled to, and kept until the next rows
+// come, so that a repaint costs no formatting.
 class FinanceGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum { BalanceRole = Qt::UserRole + 1, KeyRole };
+    enum { BalanceRole = Qt::UserRole + 1, KeyRole, ActionRole };
+    enum class Action { None, Copy, CopyDisabled, Progress };
 
     explicit FinanceGridModel(QObject* parent = nullptr);
     void setRows(std::shared_ptr<const Rows> rows, bool debt, const FinanceTexts& texts);
     const Rows& rows() const { return *m_rows; }
+    const Row& row(int row) const { return m_rows->at(row); }
     bool debt() const { return m_debt; }
+    // The last column: the row's action.
+    int actionColumn() const;
+    // The Documento being opened: every copy is disabled, and those of that document
+    // show progress.
+    void setOpening(std::optional<QString> document);
+    const std::optional<QString>& opening() const { return m_opening; }
+    Action action(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -78,38 +89,17 @@ private:
     bool m_debt = false;
     FinanceTexts m_texts;
     std::shared_ptr<const AppFormats> m_formats;
+    std::optional<QString> m_opening;
     mutable std::vector<std::optional<QString>> m_cells; // by row, then column
     mutable qint64 m_cellsMade = 0;
 };
 
-// The action column beside the grid: a copy button on every printable row.
-class FinanceActionModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    enum class Action { None, Copy, CopyDisabled, Progress };
-    enum { ActionRole = Qt::UserRole + 1 };
-
-    explicit FinanceActionModel(QObject* parent = nullptr);
-    void setRows(std::shared_ptr<const Rows> rows, const FinanceTexts& texts);
-    void setOpening(std::optional<QString> document);
-    const std::optional<QString>& opening() const { return m_opening; }
-    Action action(int row) const;
-    const Row& row(int row) const { return m_rows->at(row); }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    std::shared_ptr<const Rows> m_rows;
-    std::optional<QString> m_opening;
-    FinanceTexts m_texts;
-};
-
 // The finance table: the columns of the section, a running balance, bold balance rows,
-// banded rows, and to the right, outside the sideways scrolling, the action column with
-// the copy buttons. One vertical scroll bar moves both.
+// banded rows, and each row's action as its last cell. The table shows that column to
+// the right, outside the sideways scrolling: a picture of it drawn beside the rows, which
+// takes no focus and is not offered to screen readers (they read the cell in its row).
+// Clicks on the picture press the button they went down on; arrows reach the action cell
+// and Enter or Space there press it. One vertical scroll bar moves both.
 class FinanceGrid : public QWidget {
     Q_OBJECT
 public:
@@ -123,9 +113,9 @@ public:
     void setOpener(std::function<void(const Row&)> open) { m_open = std::move(open); }
 
     QTableView* table() const { return m_table; }
+    // The picture of the action column.
     QTableView* actions() const;
     FinanceGridModel* model() const { return m_model; }
-    FinanceActionModel* actionModel() const { return m_actionModel; }
     QScrollBar* scrollBar() const { return m_scroll; }
     // Presses the copy button of a row, as a click or Enter on it does.
     void pressCopy(int row);
@@ -136,6 +126,7 @@ protected:
 
 private:
     void applyWidths();
+    void showOnlyActions();
     void syncScroll();
 
     std::function<void(const Row&)> m_open;
@@ -143,7 +134,6 @@ private:
     FinanceActionView* m_actions;
     QScrollBar* m_scroll;
     FinanceGridModel* m_model;
-    FinanceActionModel* m_actionModel;
     QTimer* m_spin;
     int m_angle = 0;
 };

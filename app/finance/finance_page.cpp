@@ -259,7 +259,6 @@ void FinancePage::build()
     setTabOrder(m_search, m_addressRetry);
     setTabOrder(m_addressRetry, m_retry);
     setTabOrder(m_retry, m_grid->table());
-    setTabOrder(m_grid->table(), m_grid->actions());
 }
 
 void FinancePage::refreshTexts()

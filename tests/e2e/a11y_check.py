@@ -13,6 +13,9 @@ program's window and reports, for that screen:
   - every line "expect <role> <state|-> <name>" or "hidden <role> <name>" of the
     screen file that the tree does not bear out (the driver's word for what the
     screen's controls are, and for what the open menu covers);
+  - every line "rowaction <header> <name>" that no table shown bears out: a row whose
+    last cell, in sight, is read as <name> under the column header <header> (a row's
+    action, met while reading the row);
   - every table that Tab or Shift+Tab does not leave with one press (the driver's walk,
     in the screen file);
 then writes <folder>/<n>.read so that the driver goes on. It prints one line per screen,
@@ -149,6 +152,49 @@ def check_expectations(app, expected, hidden):
     return findings
 
 
+def check_row_actions(app, expected):
+    """The driver's lines "rowaction <header> <name>": a table shown has a row whose last
+    cell is read as <name>, in sight, under a last column headed <header>."""
+    if not expected:
+        return []
+    tables = []
+    pending = [app]
+    while pending:
+        node = pending.pop()
+        try:
+            if node is not app and not node.get_state_set().contains(S.SHOWING):
+                continue
+            if node.get_role() in ITEM_VIEWS:
+                tables.append(node)
+                continue
+            for i in range(min(node.get_child_count(), 400)):
+                child = node.get_child_at_index(i)
+                if child is not None:
+                    pending.append(child)
+        except gi.repository.GLib.Error:
+            continue
+
+    def holds(table, header, name):
+        try:
+            columns = table.get_n_columns()
+            if columns < 1:
+                return False
+            head = table.get_column_header(columns - 1)
+            if head is None or (head.get_name() or "").strip() != header:
+                return False
+            for row in range(min(table.get_n_rows(), 400)):
+                cell = table.get_accessible_at(row, columns - 1)
+                if (cell is not None and (cell.get_name() or "").strip() == name
+                        and cell.get_state_set().contains(S.SHOWING)):
+                    return True
+        except Exception:  # no table interface, or gone while read
+            return False
+        return False
+
+    return [f"no table shown has a row ending in '{name}' under '{header}'"
+            for header, name in expected if not any(holds(t, header, name) for t in tables)]
+
+
 def read_screen(app):
     """(actionable, findings) of the window shown."""
     actionable = 0
@@ -239,6 +285,8 @@ def main():
         expected = [line.split(" ", 3)[1:] for line in lines[1:] if line.startswith("expect ")]
         hidden = [line.split(" ", 2)[1:] for line in lines[1:] if line.startswith("hidden ")]
         findings += check_expectations(app, expected, hidden)
+        row_actions = [line.split(" ", 2)[1:] for line in lines[1:] if line.startswith("rowaction ")]
+        findings += check_row_actions(app, row_actions)
         for line in lines[1:]:
             if not line.startswith("table "):
                 continue

@@ -54,7 +54,8 @@
 //       table, 0 when it never left, and a line "expect <role> <state> <name>" per
 //       entry of the shell's menu and its menu button: what a screen reader must read
 //       them as; with the menu drawer open, "hidden <role> <name>" for a button of the
-//       page it covers), and waits for <folder>/<n>.read, written by the
+//       page it covers; on a finance table, "rowaction <header> <name>": a row ends in
+//       the action so named, under that header), and waits for <folder>/<n>.read, written by the
 //       script that read the accessible tree meanwhile; at the end it writes
 //       <folder>/end and closes the window.
 //
@@ -976,6 +977,11 @@ private:
                 else if (name == QStringLiteral("title-menu") && shown("partner-shell") && !shown("partner-drawer"))
                     lines << QStringLiteral("expect push_button collapsed ") + entry->accessibleName();
             }
+            // A finance table's printable row ends in its action, read with the row (unless
+            // the open drawer covers the page).
+            if (auto* table = shown<QAbstractItemView>("finance-table"); table && table->model()
+                && table->model()->rowCount() > 0 && !shown("partner-drawer"))
+                lines << QStringLiteral("rowaction Ações Ver segunda via");
             // The open drawer covers the page: the page's own buttons are not read.
             if (shown("partner-drawer"))
                 if (auto* gear = shown<QAbstractButton>("partner-settings-button"))

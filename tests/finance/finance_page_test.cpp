@@ -3,10 +3,12 @@
 #include "finance/finance_page.h"
 #include "support/contrast.h"
 #include "support/ui_fixture.h"
+#include "ui/accessibility.h"
 #include "ui/modal.h"
 #include "ui/snackbar.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -99,9 +101,9 @@ QString cell(const FinanceGrid* grid, int row, int column)
     return grid->model()->index(row, column).data().toString();
 }
 
-FinanceActionModel::Action action(const FinanceGrid* grid, int row)
+FinanceGridModel::Action action(const FinanceGrid* grid, int row)
 {
-    return grid->actionModel()->action(row);
+    return grid->model()->action(row);
 }
 
 bool bold(const FinanceGrid* grid, int row)
@@ -165,7 +167,7 @@ private slots:
                                         "<Morada>%</Morada>"));
 
         FinanceGrid* grid = page->grid();
-        QCOMPARE(grid->model()->columnCount(), 5);
+        QCOMPARE(grid->model()->actionColumn(), 5); // then the action
         QStringList headers;
         for (int c = 0; c < 5; ++c)
             headers << grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -240,7 +242,7 @@ private slots:
         open(debt);
         QVERIFY(settled());
         FinanceGrid* grid = page->grid();
-        QCOMPARE(grid->model()->columnCount(), headers.size());
+        QCOMPARE(grid->model()->actionColumn(), headers.size());
         for (int c = 0; c < headers.size(); ++c) {
             QCOMPARE(grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headers[c]);
             const auto align = Qt::Alignment(grid->model()->index(0, c).data(Qt::TextAlignmentRole).toInt());
@@ -430,13 +432,13 @@ private slots:
         open(true);
         QVERIFY(settled());
         FinanceGrid* grid = page->grid();
-        using A = FinanceActionModel::Action;
+        using A = FinanceGridModel::Action;
         QCOMPARE(action(grid, 0), A::None); // opening balance
         QCOMPARE(action(grid, 1), A::Copy);
         QCOMPARE(action(grid, 2), A::Copy);
         QCOMPARE(action(grid, 3), A::Copy);
         QCOMPARE(action(grid, 4), A::None); // closing balance
-        QCOMPARE(grid->actionModel()->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Ver segunda via"));
+        QCOMPARE(grid->model()->index(1, grid->model()->actionColumn()).data(Qt::ToolTipRole).toString(), QStringLiteral("Ver segunda via"));
 
         const QByteArray print = soapReply(
             "<Servidor>https://print.norvela.example/print</Servidor><Relatorio>Documento_FT</Relatorio>"
@@ -452,7 +454,7 @@ private slots:
         QCOMPARE(action(grid, 2), A::Progress);
         QCOMPARE(action(grid, 3), A::Progress);
         grid->pressCopy(1);
-        page->printRow(grid->actionModel()->row(1));
+        page->printRow(grid->model()->row(1));
         QCOMPARE(fx->http->requestCount(), 3);
 
         fx->http->release();
@@ -490,12 +492,12 @@ private slots:
         page->grid()->pressCopy(1);
         QTRY_COMPARE(Snackbar::current(page), QStringLiteral("Não foi possível consultar os dados."));
         QCOMPARE(fx->opener->opened.size(), openerRefuses ? 1 : 0);
-        QCOMPARE(page->grid()->actionModel()->action(1), FinanceActionModel::Action::Copy);
+        QCOMPARE(page->grid()->model()->action(1), FinanceGridModel::Action::Copy);
         QCOMPARE(page->grid()->model()->rowCount(), 5);
     }
 
-    // By keyboard: Space on a date field opens the picker, Enter on a row of the action
-    // column opens that row's copy.
+    // By keyboard: Space on a date field opens the picker, Enter on a row's action cell
+    // opens that row's copy.
     void keyboard()
     {
         fx->http->answers = {FakeHttpClient::ok(debtReply()), FakeHttpClient::ok(addressesReply())};
@@ -507,18 +509,76 @@ private slots:
         QTRY_COMPARE(start->text(), QStringLiteral("2023-01-02"));
         QCOMPARE(fx->http->requestCount(), 2); // choosing a date does not load
 
-        QTableView* actions = page->grid()->actions();
-        actions->setFocus();
-        actions->setCurrentIndex(actions->model()->index(2, 0));
+        QTableView* table = page->grid()->table();
+        const int action = page->grid()->model()->actionColumn();
+        table->setFocus();
+        table->setCurrentIndex(table->model()->index(2, action));
         fx->http->answers = {FakeHttpClient::ok(soapReply("<Error>0</Error>"))};
-        QTest::keyClick(actions, Qt::Key_Return);
+        QTest::keyClick(table, Qt::Key_Return);
         QCOMPARE(fx->http->requestCount(), 3);
         QVERIFY(requestText(2).contains("<Documento>202</Documento>"));
         // The opening balance row has no button: Enter there sends nothing.
-        QTRY_COMPARE(page->grid()->actionModel()->action(1), FinanceActionModel::Action::Copy);
-        actions->setCurrentIndex(actions->model()->index(0, 0));
-        QTest::keyClick(actions, Qt::Key_Return);
+        QTRY_COMPARE(page->grid()->model()->action(1), FinanceGridModel::Action::Copy);
+        table->setCurrentIndex(table->model()->index(0, action));
+        QTest::keyClick(table, Qt::Key_Return);
         QCOMPARE(fx->http->requestCount(), 3);
+    }
+
+    // A row's action is the last cell of its row, for the keyboard and for a screen
+    // reader: read as the button's name under the header "Ações", in sight with its row;
+    // the picture of the column beside the rows is not read again. Arrows reach it, and
+    // Enter there opens that row's copy, however late the reply.
+    void theRowHoldsItsAction()
+    {
+        installAccessibility();
+        fx->http->answers = {FakeHttpClient::ok(debtReply()), FakeHttpClient::ok(addressesReply())};
+        open(true);
+        QVERIFY(settled());
+        FinanceGrid* grid = page->grid();
+        QTableView* table = grid->table();
+        const int action = grid->model()->actionColumn();
+
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(view && view->tableInterface());
+        QAccessibleTableInterface* cells = view->tableInterface();
+        QCOMPARE(cells->columnCount(), action + 1);
+        QAccessibleInterface* copy = cells->cellAt(1, action);
+        QVERIFY(copy && copy->tableCellInterface());
+        QCOMPARE(copy->text(QAccessible::Name), QStringLiteral("Ver segunda via"));
+        const QList<QAccessibleInterface*> header = copy->tableCellInterface()->columnHeaderCells();
+        QVERIFY(!header.isEmpty() && header.first());
+        QCOMPARE(header.first()->text(QAccessible::Name), QStringLiteral("Ações"));
+        QVERIFY(!copy->state().invisible);
+        QCOMPARE(cells->cellAt(0, action)->text(QAccessible::Name), QString()); // a balance: no copy
+        QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(grid->actions());
+        QCOMPARE(picture->childCount(), 0);
+        QCOMPARE(grid->actions()->focusPolicy(), Qt::NoFocus);
+
+        const QByteArray print = soapReply(
+            "<Servidor>https://print.norvela.example/print</Servidor><Relatorio>Documento_FT</Relatorio>"
+            "<Empresa>NV</Empresa><Documento>202</Documento><Tipo_Documento>FT</Tipo_Documento><Pais>PT</Pais>"
+            "<Sessao>s1</Sessao><Error>0</Error>");
+        fx->http->answers = {FakeHttpClient::ok(print).held()};
+        table->setFocus(Qt::TabFocusReason);
+        QCOMPARE(table->currentIndex(), grid->model()->index(0, 0));
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Down);
+        for (int i = 0; i < action; ++i)
+            QTest::keyClick(table, Qt::Key_Right);
+        QCOMPARE(table->currentIndex(), grid->model()->index(2, action));
+        QVERIFY(table->selectionModel()->isRowSelected(2, {})); // the row's frame stays
+        QCOMPARE(fx->http->requestCount(), 2);
+        QTest::keyClick(table, Qt::Key_Return);
+        QCOMPARE(fx->http->requestCount(), 3);
+        QVERIFY(requestText(2).contains("<Documento>202</Documento>"));
+        QCOMPARE(grid->model()->action(2), FinanceGridModel::Action::Progress);
+        QTest::keyClick(table, Qt::Key_Space); // one copy at a time
+        QCOMPARE(fx->http->requestCount(), 3);
+        fx->http->release();
+        QTRY_COMPARE(fx->opener->opened.size(), 1);
+        QCOMPARE(QUrlQuery(fx->opener->opened.first()).queryItemValue("d"), QStringLiteral("202"));
+        QTRY_COMPARE(grid->model()->action(2), FinanceGridModel::Action::Copy);
+        QCOMPARE(table->currentIndex(), grid->model()->index(2, action));
     }
 
     void leavingThePageWhileWaitingChangesNothing()
@@ -582,9 +642,10 @@ private slots:
     }
 
     // A click on a copy button opens the document of the row clicked, also after the rows
-    // were scrolled with the wheel while the action column had no keyboard focus: taking
-    // the focus scrolls nothing. A Tab into the column starts at the first row in sight.
-    // Both sections use the same column.
+    // were scrolled with the wheel while the table had no keyboard focus: taking the
+    // focus scrolls nothing, and leaves it on the action cell clicked. A Tab into the
+    // table starts at the first row in sight, and End there reaches its action without
+    // scrolling. Both sections use the same column.
     void clickAfterAWheelScrollOpensTheRowClicked_data()
     {
         QTest::addColumn<bool>("debt");
@@ -621,19 +682,21 @@ private slots:
         const int scrolled = grid->scrollBar()->value();
         QVERIFY(scrolled > 0);
         QTableView* actions = grid->actions();
+        QTableView* table = grid->table();
         QCOMPARE(actions->verticalScrollBar()->value(), scrolled);
-        QVERIFY(!actions->hasFocus());
+        QVERIFY(!table->hasFocus());
 
         const int row = actions->indexAt(actions->viewport()->rect().center()).row();
         QVERIFY(row > 3);
-        const QPoint button = actions->visualRect(actions->model()->index(row, 0)).center();
+        const QPoint button = actions->visualRect(grid->model()->index(row, grid->model()->actionColumn())).center();
         QTest::mouseClick(actions->viewport(), Qt::LeftButton, {}, button);
-        QVERIFY(actions->hasFocus());
+        QVERIFY(table->hasFocus());
+        QCOMPARE(table->currentIndex(), grid->model()->index(row, grid->model()->actionColumn()));
         QCOMPARE(opened, QStringList{QString::number(1000 + row)});
         QCOMPARE(grid->scrollBar()->value(), scrolled);
 
         // A press on one row and a release on another press nothing.
-        const QPoint next = actions->visualRect(actions->model()->index(row + 1, 0)).center();
+        const QPoint next = actions->visualRect(grid->model()->index(row + 1, grid->model()->actionColumn())).center();
         QTest::mousePress(actions->viewport(), Qt::LeftButton, {}, button);
         QTest::mouseRelease(actions->viewport(), Qt::LeftButton, {}, next);
         QCOMPARE(opened.size(), 1);
@@ -644,11 +707,16 @@ private slots:
         const int again = grid->scrollBar()->value();
         QVERIFY(again > 0);
         elsewhere->setFocus();
-        actions->setFocus(Qt::TabFocusReason);
+        table->setFocus(Qt::TabFocusReason);
         QCOMPARE(grid->scrollBar()->value(), again);
-        const int current = actions->currentIndex().row();
-        QCOMPARE(current, actions->rowAt(0) + (actions->rowViewportPosition(actions->rowAt(0)) < 0 ? 1 : 0));
-        QTest::keyClick(actions, Qt::Key_Return);
+        const int current = table->currentIndex().row();
+        QCOMPARE(current, table->rowAt(0) + (table->rowViewportPosition(table->rowAt(0)) < 0 ? 1 : 0));
+        const int sideways = table->horizontalScrollBar()->value();
+        QTest::keyClick(table, Qt::Key_End);
+        QCOMPARE(table->currentIndex().column(), grid->model()->actionColumn());
+        QCOMPARE(grid->scrollBar()->value(), again);
+        QCOMPARE(table->horizontalScrollBar()->value(), sideways);
+        QTest::keyClick(table, Qt::Key_Return);
         QCOMPARE(opened.last(), QString::number(1000 + current));
     }
 

@@ -142,16 +142,16 @@ private slots:
         QVERIFY(loaded(&page));
         FinanceGrid* grid = page.grid();
         int printable = -1;
-        for (int r = 0; r < grid->actionModel()->rowCount() && printable < 0; ++r)
-            if (grid->actionModel()->action(r) == FinanceActionModel::Action::Copy)
+        for (int r = 0; r < grid->model()->rowCount() && printable < 0; ++r)
+            if (grid->model()->action(r) == FinanceGridModel::Action::Copy)
                 printable = r;
         QVERIFY(printable >= 0);
         const QString document = page.state().rows.at(printable).value(QStringLiteral("Documento"));
         m_opener->opened.clear();
         grid->pressCopy(printable);
-        QCOMPARE(grid->actionModel()->action(printable), FinanceActionModel::Action::Progress);
+        QCOMPARE(grid->model()->action(printable), FinanceGridModel::Action::Progress);
         QTRY_COMPARE_WITH_TIMEOUT(m_opener->opened.size(), 1, 20000);
-        QTRY_COMPARE(grid->actionModel()->action(printable), FinanceActionModel::Action::Copy);
+        QTRY_COMPARE(grid->model()->action(printable), FinanceGridModel::Action::Copy);
         const QUrl url = m_opener->opened.first();
         QCOMPARE(url.scheme(), QStringLiteral("https"));
         QCOMPARE(url.host(), m_server.files.host());
