@@ -146,7 +146,7 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
     m_message->setObjectName(QStringLiteral("login-message"));
     m_message->setProperty("role", QStringLiteral("error"));
     m_message->setWordWrap(true);
-    setAccessibleRole(m_message, QAccessible::AlertMessage);
+    setAccessibleRole(m_message, QAccessible::Notification);
     body->addWidget(m_message);
 
     m_submit = wideButton(QStringLiteral("login-submit"), ButtonHeight::Large, card);

@@ -68,7 +68,7 @@ QLabel* errorLabel(QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     setRole(label, Role::Error);
-    setAccessibleRole(label, QAccessible::AlertMessage);
+    setAccessibleRole(label, QAccessible::Notification);
     label->hide();
     return label;
 }

@@ -86,9 +86,9 @@ public:
     }
 };
 
-std::function<void(QWidget*)>& announcementObserver()
+std::function<void(QWidget*, QAccessibleEvent*)>& announcementObserver()
 {
-    static std::function<void(QWidget*)> observer;
+    static std::function<void(QWidget*, QAccessibleEvent*)> observer;
     return observer;
 }
 
@@ -165,14 +165,22 @@ void announce(QWidget* message)
     if (!message)
         return;
     if (!message->property(roleProperty).isValid())
-        setAccessibleRole(message, QAccessible::AlertMessage);
+        setAccessibleRole(message, QAccessible::Notification);
+#ifdef Q_OS_WIN
+    QString text = message->accessibleName();
+    if (text.isEmpty())
+        if (auto* label = qobject_cast<QLabel*>(message))
+            text = label->text();
+    QAccessibleValueChangeEvent event(message, text);
+#else
+    QAccessibleEvent event(message, QAccessible::ObjectShow);
+#endif
     if (announcementObserver())
-        announcementObserver()(message);
-    QAccessibleEvent event(message, QAccessible::Alert);
+        announcementObserver()(message, &event);
     QAccessible::updateAccessibility(&event);
 }
 
-void setAnnouncementObserver(std::function<void(QWidget*)> observer)
+void setAnnouncementObserver(std::function<void(QWidget*, QAccessibleEvent*)> observer)
 {
     announcementObserver() = std::move(observer);
 }

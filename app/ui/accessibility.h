@@ -11,7 +11,7 @@ class QWidget;
 
 // A widget that stands for something other than its class: a button that is an entry
 // of a list ("list item", selected while it is checked) or a label that is a message
-// for the user ("alert"). Set before the widget is first shown.
+// for the user ("notification"). Set before the widget is first shown.
 void setAccessibleRole(QWidget* widget, QAccessible::Role role);
 
 // A button that opens and closes something (a menu drawer): read as expandable, and
@@ -28,13 +28,18 @@ void setHiddenFromReaders(QWidget* widget, bool hidden);
 // chooses only through such a label.
 void setReaderLabel(QWidget* control, const QString& text);
 
-// Has a message that just appeared or changed spoken at once: an alert on `message`,
-// which becomes an alert (above) if it was not one already.
+// Has a message that just appeared or changed spoken at once. `message` becomes a
+// notification (above) if it was not one already, and is told to assistive technology
+// in the form its platform's bridge passes on: on Linux shown anew (AT-SPI
+// "state-changed:showing", on which Orca speaks a notification; Qt's bridge drops
+// QAccessible::Alert), on Windows as a UI Automation notification carrying its text (a
+// value change with a text, which Qt raises as one).
 void announce(QWidget* message);
 
-// Tests: `observer` is told of every announce(), whether or not a screen reader listens
-// (Qt passes accessibility events on only while one does). Empty: none.
-void setAnnouncementObserver(std::function<void(QWidget*)> observer);
+// Tests: `observer` is told of every announce() and the event it sends, whether or not
+// a screen reader listens (Qt passes accessibility events on only while one does).
+// Empty: none.
+void setAnnouncementObserver(std::function<void(QWidget*, QAccessibleEvent*)> observer);
 
 // Installs the interfaces behind setAccessibleRole(); once, later calls do nothing.
 void installAccessibility();

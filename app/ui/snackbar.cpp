@@ -15,7 +15,7 @@ public:
         : QLabel(window)
     {
         setObjectName(QStringLiteral("snackbar"));
-        setAccessibleRole(this, QAccessible::AlertMessage);
+        setAccessibleRole(this, QAccessible::Notification);
         setWordWrap(true);
         setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
         window->installEventFilter(this);

@@ -125,7 +125,7 @@ TextField::TextField(const QString& label, QWidget* parent)
     m_message->setObjectName(QStringLiteral("field-message"));
     m_message->setProperty("role", QStringLiteral("error"));
     m_message->setWordWrap(true);
-    setAccessibleRole(m_message, QAccessible::AlertMessage);
+    setAccessibleRole(m_message, QAccessible::Notification);
     m_counter = new QLabel(m_footer);
     m_counter->setProperty("role", QStringLiteral("muted"));
     footer->addWidget(m_message, 1);

@@ -71,6 +71,33 @@ private Q_SLOTS:
         QCOMPARE(spoken.alerts(),
                  (QStringList{QStringLiteral("Rascunho #12 guardado."), QStringLiteral("Rascunho cancelado.")}));
     }
+
+    // A message goes out in the form the platform's bridge passes on to a screen reader:
+    // on Linux "shown" (Qt's AT-SPI bridge drops QAccessible::Alert; Orca speaks a
+    // notification when it is shown), on Windows a value change with its text (raised as
+    // a UI Automation notification). A message already shown whose text changes is
+    // shown anew, so that it is spoken again.
+    void announcementReachesTheBridge()
+    {
+        TextField field(QStringLiteral("Telefone"));
+        field.show();
+        const AlertRecorder spoken;
+        field.setMessage(QStringLiteral("Indique o telefone."));
+        field.setMessage(QStringLiteral("Só algarismos."));
+        QAccessibleInterface* message = QAccessible::queryAccessibleInterface(
+            field.findChild<QWidget*>(QStringLiteral("field-message")));
+        QVERIFY(message);
+        QCOMPARE(message->role(), QAccessible::Notification);
+#ifdef Q_OS_WIN
+        const QList<std::pair<QAccessible::Event, QString>> expected{
+            {QAccessible::ValueChanged, QStringLiteral("Indique o telefone.")},
+            {QAccessible::ValueChanged, QStringLiteral("Só algarismos.")}};
+#else
+        const QList<std::pair<QAccessible::Event, QString>> expected{{QAccessible::ObjectShow, QString()},
+                                                                     {QAccessible::ObjectShow, QString()}};
+#endif
+        QCOMPARE(spoken.events(), expected);
+    }
 };
 
 QTEST_MAIN(AccessibilityTest)
