@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -335,12 +336,17 @@ public:
         : QTableView(grid), m_grid(grid)
     {
     }
+    // The picture of the action column beside the table. Held apart from the grid: the
+    // table loses the focus while the grid is being destroyed, and then repaints it.
+    void setActions(QTableView* actions) { m_actions = actions; }
 
     QRect visualRect(const QModelIndex& index) const override
     {
         if (!onAction(index))
             return QTableView::visualRect(index);
-        const QTableView* actions = m_grid->actions();
+        if (!m_actions)
+            return QTableView::visualRect(index);
+        const QTableView* actions = m_actions;
         QRect r = actions->visualRect(index);
         r.moveTopLeft(viewport()->mapFromGlobal(actions->viewport()->mapToGlobal(r.topLeft())));
         // From the rows' right edge, so that it is read as in sight while its row is.
@@ -369,7 +375,7 @@ protected:
     {
         QTableView::currentChanged(current, previous);
         if (onAction(current) || onAction(previous))
-            m_grid->actions()->viewport()->update();
+            updateActions();
     }
     // Taking the focus never moves the rows: a click acts on the row under the pointer,
     // and a Tab into the table starts at the first row in sight (Qt's own choice would
@@ -386,21 +392,28 @@ protected:
         }
         QTableView::focusInEvent(e);
         setAutoScroll(autoScrolled);
-        m_grid->actions()->viewport()->update();
+        updateActions();
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         QTableView::focusOutEvent(e);
-        m_grid->actions()->viewport()->update();
+        updateActions();
     }
 
 private:
     bool onAction(const QModelIndex& index) const
     {
-        return index.isValid() && index.column() == m_grid->model()->actionColumn();
+        const auto* rows = qobject_cast<const FinanceGridModel*>(index.model());
+        return rows && index.column() == rows->actionColumn();
+    }
+    void updateActions()
+    {
+        if (m_actions)
+            m_actions->viewport()->update();
     }
 
     FinanceGrid* m_grid;
+    QPointer<QTableView> m_actions;
 };
 
 } // namespace
@@ -612,6 +625,7 @@ FinanceGrid::FinanceGrid(QWidget* parent)
     , m_spin(new QTimer(this))
 {
     setObjectName(QStringLiteral("finance-grid"));
+    static_cast<FinanceTableView*>(m_table)->setActions(m_actions);
     auto* layout = new QHBoxLayout(this);
     // 8 of margin each side; the action area (64) holds a gap, the action column and the
     // scroll bar.
