@@ -76,12 +76,11 @@ count() { grep -cx "$1" "$work/actions" 2>/dev/null || true; }
 wine "$installed/fretora.exe" >"$work/run.log" 2>&1 &
 app=$!
 wid="$(window_of Fretora)" || fail "no window: $(cat "$work/run.log")"
-# The login page starts in the password field; the user name is the field before it.
+# With no user remembered (a fresh prefix) the login page starts in the user name.
 sleep 2
 mkdir -p "$shots"
 import -window root "$shots/wine-login.png" || fail "no screenshot"
 xdotool windowfocus --sync "$wid"
-xdotool key --delay 50 shift+Tab
 xdotool type --delay 50 silva
 xdotool key --delay 50 Tab
 xdotool type --delay 50 demo7

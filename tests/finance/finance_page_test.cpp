@@ -547,7 +547,11 @@ private slots:
         QCOMPARE(copy->text(QAccessible::Name), QStringLiteral("Ver segunda via"));
         const QList<QAccessibleInterface*> header = copy->tableCellInterface()->columnHeaderCells();
         QVERIFY(!header.isEmpty() && header.first());
-        QCOMPARE(header.first()->text(QAccessible::Name), QStringLiteral("Ações"));
+        const QString headerName = header.first()->text(QAccessible::Name);
+        // Qt makes the header cells anew for each call and leaves them to the caller.
+        for (QAccessibleInterface* cell : header)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cell));
+        QCOMPARE(headerName, QStringLiteral("Ações"));
         QVERIFY(!copy->state().invisible);
         QCOMPARE(cells->cellAt(0, action)->text(QAccessible::Name), QString()); // a balance: no copy
         QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(grid->actions());
