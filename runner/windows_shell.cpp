@@ -53,7 +53,13 @@ public:
     bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
     {
         const MSG* msg = static_cast<const MSG*>(message);
-        if (msg->hwnd == m_hwnd && msg->message == WM_DWMCOLORIZATIONCOLORCHANGED)
+        if (msg->hwnd != m_hwnd)
+            return false;
+        // Windows tells of a switch between light and dark apps as a changed setting
+        // named "ImmersiveColorSet"; a new accent colour comes as a colorization change.
+        const bool themeSet = msg->message == WM_SETTINGCHANGE && msg->lParam
+                              && lstrcmpW(reinterpret_cast<LPCWSTR>(msg->lParam), L"ImmersiveColorSet") == 0;
+        if (themeSet || msg->message == WM_DWMCOLORIZATIONCOLORCHANGED)
             applyTheme(m_hwnd);
         return false;
     }
