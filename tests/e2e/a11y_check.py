@@ -106,26 +106,31 @@ def labelled(node):
     return False
 
 
-def check_expectations(app, expected, hidden):
-    """The driver's lines "expect <role> <state|-> <name>": a node shown with that name
-    is read with that role (and state: selected, unselected, expanded, collapsed); and
-    "hidden <role> <name>": no node shown with that role and name is offered."""
-    shown = []
+def shown_nodes(app):
+    """The application and every node shown in it, item views included but not their
+    items (the model's data). A node gone while read is skipped."""
     pending = [app]
     while pending:
         node = pending.pop()
         try:
             if node is not app and not node.get_state_set().contains(S.SHOWING):
                 continue
+            yield node
             if node.get_role() in ITEM_VIEWS:
                 continue
-            shown.append(node)
             for i in range(min(node.get_child_count(), 400)):
                 child = node.get_child_at_index(i)
                 if child is not None:
                     pending.append(child)
         except gi.repository.GLib.Error:
             continue
+
+
+def check_expectations(app, expected, hidden):
+    """The driver's lines "expect <role> <state|-> <name>": a node shown with that name
+    is read with that role (and state: selected, unselected, expanded, collapsed); and
+    "hidden <role> <name>": no node shown with that role and name is offered."""
+    shown = [node for node in shown_nodes(app) if node.get_role() not in ITEM_VIEWS]
     findings = []
     for role, name in hidden:
         if any((n.get_name() or "").strip() == name and n.get_role_name().replace(" ", "_") == role for n in shown):
@@ -157,22 +162,7 @@ def check_row_actions(app, expected):
     cell is read as <name>, in sight, under a last column headed <header>."""
     if not expected:
         return []
-    tables = []
-    pending = [app]
-    while pending:
-        node = pending.pop()
-        try:
-            if node is not app and not node.get_state_set().contains(S.SHOWING):
-                continue
-            if node.get_role() in ITEM_VIEWS:
-                tables.append(node)
-                continue
-            for i in range(min(node.get_child_count(), 400)):
-                child = node.get_child_at_index(i)
-                if child is not None:
-                    pending.append(child)
-        except gi.repository.GLib.Error:
-            continue
+    tables = [node for node in shown_nodes(app) if node.get_role() in ITEM_VIEWS]
 
     def holds(table, header, name):
         try:
