@@ -8,11 +8,11 @@
 #include "platform/platform.h"
 #include "service/client_service.h"
 #include "service/soap_client.h"
-#include "ui/busy_indicator.h"
 #include "ui/card.h"
 #include "ui/date_picker.h"
 #include "ui/elided_text.h"
 #include "ui/icons.h"
+#include "ui/load_pane.h"
 #include "ui/snackbar.h"
 #include "ui/text_field.h"
 #include "ui/theme.h"
@@ -201,41 +201,9 @@ void FinancePage::build()
     auto* results = new Card(m_body);
     results->setObjectName(QStringLiteral("finance-results"));
     results->body()->setContentsMargins(4, 12, 4, 4);
-    m_results = new QStackedWidget(results);
-    m_results->setObjectName(QStringLiteral("finance-results-stack"));
+    m_results = new LoadPane(QStringLiteral("finance"), results);
+    m_results->setRetry([this] { load(); });
     results->body()->addWidget(m_results);
-
-    auto* busyPage = new QWidget(m_results);
-    auto* busyLayout = new QVBoxLayout(busyPage);
-    m_busy = new BusyIndicator(busyPage, 36);
-    m_busy->setObjectName(QStringLiteral("finance-busy"));
-    busyLayout->addWidget(m_busy, 0, Qt::AlignCenter);
-    m_results->addWidget(busyPage);
-
-    auto* errorPage = new QWidget(m_results);
-    auto* errorLayout = new QVBoxLayout(errorPage);
-    errorLayout->addStretch(1);
-    m_errorText = new QLabel(errorPage);
-    m_errorText->setObjectName(QStringLiteral("finance-error"));
-    m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setWordWrap(true);
-    m_errorText->setTextFormat(Qt::PlainText);
-    errorLayout->addWidget(m_errorText);
-    m_retry = new QPushButton(errorPage);
-    m_retry->setObjectName(QStringLiteral("finance-retry"));
-    m_retry->setProperty("kind", QStringLiteral("outlined"));
-    connect(m_retry, &QPushButton::clicked, this, [this] { load(); });
-    errorLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
-    errorLayout->addStretch(1);
-    m_results->addWidget(errorPage);
-
-    m_emptyText = new QLabel(m_results);
-    m_emptyText->setObjectName(QStringLiteral("finance-empty"));
-    m_emptyText->setAlignment(Qt::AlignCenter);
-    m_emptyText->setWordWrap(true);
-    m_emptyText->setTextFormat(Qt::PlainText);
-    setRole(m_emptyText, Role::Muted);
-    m_results->addWidget(m_emptyText);
 
     auto* rowsPage = new QWidget(m_results);
     auto* rowsLayout = new QVBoxLayout(rowsPage);
@@ -250,15 +218,15 @@ void FinancePage::build()
     m_grid = new FinanceGrid(rowsPage);
     m_grid->setOpener([this](const Row& row) { printRow(row); });
     rowsLayout->addWidget(m_grid, 1);
-    m_results->addWidget(rowsPage);
+    m_results->addContent(rowsPage);
     body->addWidget(results, 1);
 
     setTabOrder(m_startField->edit(), m_endField->edit());
     setTabOrder(m_endField->edit(), m_address);
     setTabOrder(m_address, m_search);
     setTabOrder(m_search, m_addressRetry);
-    setTabOrder(m_addressRetry, m_retry);
-    setTabOrder(m_retry, m_grid->table());
+    setTabOrder(m_addressRetry, m_results->retryButton());
+    setTabOrder(m_results->retryButton(), m_grid->table());
 }
 
 void FinancePage::refreshTexts()
@@ -277,8 +245,7 @@ void FinancePage::refreshTexts()
     m_address->setAccessibleName(t[FinanceText::address]);
     m_search->setText(t[FinanceText::search]);
     m_addressRetry->setText(t[FinanceText::address] + QStringLiteral(" · ") + t[FinanceText::retry]);
-    m_retry->setText(t[FinanceText::retry]);
-    m_emptyText->setText(t[FinanceText::empty]);
+    m_results->setRetryText(t[FinanceText::retry]);
     refreshAddresses();
     applyRows(m_state.rows);
 }
@@ -323,14 +290,13 @@ void FinancePage::refresh()
     m_addressRetry->setVisible(m_state.addressesFailed);
     m_addressRetry->setEnabled(!m_addressing.busy());
     if (busy)
-        m_results->setCurrentIndex(0);
-    else if (m_state.error) {
-        m_errorText->setText(*m_state.error);
-        m_results->setCurrentIndex(1);
-    } else if (m_state.rows.isEmpty())
-        m_results->setCurrentIndex(2);
+        m_results->showBusy();
+    else if (m_state.error)
+        m_results->showFailed(*m_state.error);
+    else if (m_state.rows.isEmpty())
+        m_results->showEmpty(texts()[FinanceText::empty]);
     else
-        m_results->setCurrentIndex(3);
+        m_results->showContent();
     m_grid->setOpening(m_state.opening);
 }
 

@@ -9,13 +9,12 @@
 #include <QWidget>
 #include <optional>
 
-class BusyIndicator;
 class Card;
 class ElidedComboBox;
 class FinanceGrid;
+class LoadPane;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class TextField;
 
 // The current account statement (debt false) or the outstanding documents (debt true):
@@ -79,11 +78,7 @@ private:
     ElidedComboBox* m_address = nullptr;
     QPushButton* m_search = nullptr;
     QPushButton* m_addressRetry = nullptr;
-    QStackedWidget* m_results = nullptr;
-    BusyIndicator* m_busy = nullptr;
-    QLabel* m_errorText = nullptr;
-    QPushButton* m_retry = nullptr;
-    QLabel* m_emptyText = nullptr;
+    LoadPane* m_results = nullptr;
     QLabel* m_caption = nullptr;
     FinanceGrid* m_grid = nullptr;
 

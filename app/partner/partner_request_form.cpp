@@ -11,6 +11,7 @@
 #include "ui/card.h"
 #include "ui/country_label.h"
 #include "ui/date_picker.h"
+#include "ui/load_pane.h"
 #include "ui/localize.h"
 #include "ui/modal.h"
 #include "ui/page_stack.h"
@@ -31,7 +32,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QTextCursor>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -391,32 +391,11 @@ QString PartnerRequestForm::language() const
 
 void PartnerRequestForm::build()
 {
-    m_pages = new QStackedLayout(this);
-
-    auto* busyPage = new QWidget(this);
-    auto* busyLayout = new QVBoxLayout(busyPage);
-    m_busy = new BusyIndicator(busyPage, 36);
-    m_busy->setObjectName(QStringLiteral("request-busy"));
-    busyLayout->addWidget(m_busy, 0, Qt::AlignCenter);
-    m_pages->addWidget(busyPage);
-
-    m_missing = new QWidget(this);
-    auto* missingLayout = new QVBoxLayout(m_missing);
-    missingLayout->setContentsMargins(24, 24, 24, 24);
-    missingLayout->addStretch(1);
-    m_missingText = new QLabel(m_missing);
-    m_missingText->setObjectName(QStringLiteral("request-missing"));
-    m_missingText->setTextFormat(Qt::PlainText);
-    m_missingText->setWordWrap(true);
-    m_missingText->setAlignment(Qt::AlignCenter);
-    missingLayout->addWidget(m_missingText);
-    m_retry = new QPushButton(m_missing);
-    m_retry->setObjectName(QStringLiteral("request-retry"));
-    m_retry->setProperty("kind", QStringLiteral("outlined"));
-    connect(m_retry, &QPushButton::clicked, this, [this] { loadOptions(); });
-    missingLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
-    missingLayout->addStretch(1);
-    m_pages->addWidget(m_missing);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_pages = new LoadPane(QStringLiteral("request"), this);
+    m_pages->setRetry([this] { loadOptions(); });
+    outer->addWidget(m_pages);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("request-scroll"));
@@ -510,7 +489,7 @@ void PartnerRequestForm::build()
     column->addWidget(m_buttons);
     column->addStretch(1);
     m_scroll->setWidget(content);
-    m_pages->addWidget(m_scroll);
+    m_pages->addContent(m_scroll);
 
     connect(m_draft, &QPushButton::clicked, this, [this] { save(false); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { save(true); });
@@ -606,7 +585,7 @@ void PartnerRequestForm::retranslate()
     m_offer->setLabel(partner[PartnerText::offer]);
     m_notesLabel->setText(partner[PartnerText::notes]);
     m_notes->setAccessibleName(partner[PartnerText::notes]);
-    m_retry->setText(request[RequestText::retry]);
+    m_pages->setRetryText(request[RequestText::retry]);
     m_draft->setText(request[RequestText::draft]);
     m_confirmText = request[RequestText::confirmRequest];
 }
@@ -618,15 +597,13 @@ void PartnerRequestForm::refresh()
     const PartnerTexts partner(language());
     const QLocale locale = request.locale();
 
-    if (m_state.loading) {
-        m_pages->setCurrentIndex(0);
-    } else if (m_state.countries.isEmpty() || m_state.cargoTypes.isEmpty()) {
-        m_missingText->setText(m_state.message.isEmpty() ? request[RequestText::noResults] : m_state.message);
-        m_retry->setEnabled(!m_loading.busy());
-        m_pages->setCurrentIndex(1);
-    } else {
-        m_pages->setCurrentIndex(2);
-    }
+    if (m_state.loading)
+        m_pages->showBusy();
+    else if (m_state.countries.isEmpty() || m_state.cargoTypes.isEmpty())
+        m_pages->showFailed(m_state.message.isEmpty() ? request[RequestText::noResults] : m_state.message,
+                            !m_loading.busy());
+    else
+        m_pages->showContent();
 
     const bool locked = m_readonly || m_state.saving;
     m_rejection->setVisible(m_readonly);

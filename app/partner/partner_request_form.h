@@ -18,7 +18,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QStackedLayout;
+class LoadPane;
 class BusyIndicator;
 class TextField;
 class RequestChoiceField;
@@ -95,11 +95,7 @@ private:
     bool m_refreshing = false;
     QString m_confirmText;
 
-    QStackedLayout* m_pages = nullptr;
-    BusyIndicator* m_busy = nullptr;
-    QWidget* m_missing = nullptr;
-    QLabel* m_missingText = nullptr;
-    QPushButton* m_retry = nullptr;
+    LoadPane* m_pages = nullptr;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_rejection = nullptr;
     QBoxLayout* m_places = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/busy_indicator.h"
 #include "ui/card.h"
 #include "ui/icons.h"
+#include "ui/load_pane.h"
 #include "ui/modal.h"
 #include "ui/scroll_column.h"
 #include "ui/snackbar.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -116,17 +116,8 @@ EntityProfilePage::EntityProfilePage(Session session, QWidget* parent)
     m_bar->addAction(m_refresh);
     outer->addWidget(m_bar);
 
-    m_stack = new QStackedWidget(this);
+    m_stack = new LoadPane(QStringLiteral("profile"), this);
     outer->addWidget(m_stack, 1);
-
-    auto* loading = new QWidget(m_stack);
-    auto* ll = new QVBoxLayout(loading);
-    ll->addStretch(1);
-    auto* spinner = new BusyIndicator(loading, 36);
-    spinner->setObjectName(QStringLiteral("entity-profile-progress"));
-    ll->addWidget(spinner, 0, Qt::AlignHCenter);
-    ll->addStretch(1);
-    m_stack->addWidget(loading);
 
     auto* content = new QWidget(m_stack);
     auto* cl = new QVBoxLayout(content);
@@ -175,7 +166,7 @@ EntityProfilePage::EntityProfilePage(Session session, QWidget* parent)
     sr->addWidget(m_sending);
     col->addWidget(m_sendRow);
     col->addStretch(1);
-    m_stack->addWidget(content);
+    m_stack->addContent(content);
 
     refresh();
     load();
@@ -490,7 +481,10 @@ QCoro::Task<void> EntityProfilePage::send()
 void EntityProfilePage::refresh()
 {
     const bool hasProfile = m_state.profile.has_value();
-    m_stack->setCurrentIndex(m_state.busy && !hasProfile ? 0 : 1);
+    if (m_state.busy && !hasProfile)
+        m_stack->showBusy();
+    else
+        m_stack->showContent();
     m_refresh->setEnabled(!m_state.busy);
 
     const EntityProfileTexts t(m_language);

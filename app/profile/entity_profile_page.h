@@ -13,9 +13,9 @@
 
 class BusyIndicator;
 class EntityProfileService;
+class LoadPane;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class TextField;
@@ -82,7 +82,7 @@ private:
 
     TitleBar* m_bar = nullptr;
     QToolButton* m_refresh = nullptr;
-    QStackedWidget* m_stack = nullptr;
+    LoadPane* m_stack = nullptr;
     QLabel* m_explain = nullptr;
     QLabel* m_message = nullptr;
     QLabel* m_name = nullptr;

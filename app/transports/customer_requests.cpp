@@ -4,9 +4,9 @@
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
 #include "transports/transport_search.h"
-#include "ui/busy_indicator.h"
 #include "ui/country_label.h"
 #include "ui/icons.h"
+#include "ui/load_pane.h"
 #include "ui/modal.h"
 #include "ui/snackbar.h"
 #include "ui/text_field.h"
@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -720,22 +719,8 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     m_model = new CustomerRequestsModel(this);
     const ActionHandler handler = [this](const QModelIndex& index, RequestAction action) { act(index, action); };
 
-    m_area = new QStackedWidget(body);
-    m_area->setObjectName(QStringLiteral("requests-area"));
+    m_area = new LoadPane(QStringLiteral("requests"), body);
     m_area->installEventFilter(this);
-    auto* busyPage = new QWidget(m_area);
-    auto* busyLayout = new QVBoxLayout(busyPage);
-    m_busy = new BusyIndicator(busyPage, 32);
-    m_busy->setObjectName(QStringLiteral("requests-busy"));
-    busyLayout->addStretch(1);
-    busyLayout->addWidget(m_busy, 0, Qt::AlignCenter);
-    busyLayout->addStretch(2);
-    m_message = new QLabel(m_area);
-    m_message->setObjectName(QStringLiteral("requests-message"));
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    setRole(m_message, Role::Muted);
 
     m_table = new QTableView(m_area);
     m_table->setObjectName(QStringLiteral("requests-table"));
@@ -772,10 +757,8 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     m_cards->installEventFilter(this);
     m_cards->setMouseTracking(true);
 
-    m_area->addWidget(busyPage);
-    m_area->addWidget(m_message);
-    m_area->addWidget(m_table);
-    m_area->addWidget(m_cards);
+    m_area->addContent(m_table);
+    m_area->addContent(m_cards);
     column->addWidget(m_area, 1);
 
     refresh();
@@ -1059,16 +1042,14 @@ void CustomerRequestsPage::refresh()
     const bool same = m_shown && *m_shown == shown;
     m_shown = shown;
     QAbstractItemView* view = m_state.wide ? static_cast<QAbstractItemView*>(m_table) : m_cards;
-    QWidget* page = nullptr;
     if (m_state.load == Load::Pending) {
-        page = m_busy->parentWidget();
         if (!same)
             m_model->setContent({}, m_state.drafts, language, m_cancelling.busy());
+        m_area->showBusy();
     } else if (m_state.load == Load::Failed) {
-        m_message->setText(rt[RequestText::readError]);
-        page = m_message;
         if (!same)
             m_model->setContent({}, m_state.drafts, language, m_cancelling.busy());
+        m_area->showFailed(rt[RequestText::readError]);
     } else {
         if (same) {
             m_model->setBusy(m_cancelling.busy());
@@ -1079,16 +1060,11 @@ void CustomerRequestsPage::refresh()
                 view->setCurrentIndex(m_model->index(current, 0));
         }
         if (m_model->rowCount() == 0) {
-            m_message->setText(ct[ClientText::empty]);
-            page = m_message;
+            m_area->showEmpty(ct[ClientText::empty]);
         } else {
-            page = view;
+            if (view == m_table)
+                fitColumns();
+            m_area->showContent(view);
         }
     }
-    if (page == m_table)
-        fitColumns();
-    const bool hadFocus = m_area->currentWidget() && m_area->currentWidget()->hasFocus();
-    m_area->setCurrentWidget(page);
-    if (hadFocus)
-        page->setFocus();
 }

@@ -10,11 +10,10 @@
 #include <functional>
 #include <optional>
 
-class BusyIndicator;
+class LoadPane;
 class QLabel;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 class QTableView;
 class QToolButton;
 class TextField;
@@ -159,9 +158,7 @@ private:
     QToolButton* m_rowRefresh = nullptr;
     QPushButton* m_clear = nullptr;
     QPushButton* m_searchButton = nullptr;
-    QStackedWidget* m_area = nullptr;
-    BusyIndicator* m_busy = nullptr;
-    QLabel* m_message = nullptr;
+    LoadPane* m_area = nullptr;
     QTableView* m_table = nullptr;
     QListView* m_cards = nullptr;
     CustomerRequestsModel* m_model = nullptr;

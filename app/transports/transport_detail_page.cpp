@@ -6,10 +6,10 @@
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
 #include "texts/text_table.h"
-#include "ui/busy_indicator.h"
 #include "ui/card.h"
 #include "ui/country_label.h"
 #include "ui/icons.h"
+#include "ui/load_pane.h"
 #include "ui/localize.h"
 #include "ui/modal.h"
 #include "ui/snackbar.h"
@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -180,23 +179,7 @@ TransportDetailPage::TransportDetailPage(Session session, QString number, Loader
     // The page takes the keyboard on the back arrow: Escape and Tab work at once.
     setFocusProxy(m_titleBar->leadingButton());
 
-    m_pages = new QStackedWidget(this);
-    auto* busyPage = new QWidget(m_pages);
-    auto* busyLayout = new QVBoxLayout(busyPage);
-    m_busy = new BusyIndicator(busyPage, 36);
-    m_busy->setObjectName(QStringLiteral("transport-detail-busy"));
-    busyLayout->addWidget(m_busy, 0, Qt::AlignCenter);
-    m_pages->addWidget(busyPage);
-
-    auto* errorPage = new QWidget(m_pages);
-    auto* errorLayout = new QVBoxLayout(errorPage);
-    errorLayout->setContentsMargins(24, 24, 24, 24);
-    m_error = new QLabel(errorPage);
-    m_error->setObjectName(QStringLiteral("transport-detail-error"));
-    m_error->setWordWrap(true);
-    m_error->setAlignment(Qt::AlignCenter);
-    errorLayout->addWidget(m_error, 0, Qt::AlignCenter);
-    m_pages->addWidget(errorPage);
+    m_pages = new LoadPane(QStringLiteral("transport-detail"), this);
 
     auto* scroll = new QScrollArea(m_pages);
     scroll->setObjectName(QStringLiteral("transport-detail-scroll"));
@@ -218,7 +201,7 @@ TransportDetailPage::TransportDetailPage(Session session, QString number, Loader
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(14);
     scroll->setWidget(scrolled);
-    m_pages->addWidget(scroll);
+    m_pages->addContent(scroll);
     layout->addWidget(m_pages, 1);
 
     m_state.sideBySide = width() >= sideBySideWidth;
@@ -385,11 +368,10 @@ void TransportDetailPage::refresh()
     // The scrolling page is a Tab stop: a screen reader names it as the page.
     if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("transport-detail-scroll")))
         scroll->setAccessibleName(client[ClientText::transport] + QStringLiteral(" #") + m_number);
-    m_error->setText(RequestTexts(language())[RequestText::readError]);
     switch (m_state.phase) {
-    case Phase::Loading: m_pages->setCurrentIndex(0); break;
-    case Phase::Failed: m_pages->setCurrentIndex(1); break;
-    case Phase::Loaded: m_pages->setCurrentIndex(2); break;
+    case Phase::Loading: m_pages->showBusy(); break;
+    case Phase::Failed: m_pages->showFailed(RequestTexts(language())[RequestText::readError]); break;
+    case Phase::Loaded: m_pages->showContent(); break;
     }
     if (m_state.phase != Phase::Loaded)
         return;

@@ -12,9 +12,8 @@ class QBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
+class LoadPane;
 class QVBoxLayout;
-class BusyIndicator;
 class TitleBar;
 
 // What a detail loader yields: the freight's row and its attached files (rows with
@@ -94,9 +93,7 @@ private:
     State m_state;
 
     TitleBar* m_titleBar = nullptr;
-    QStackedWidget* m_pages = nullptr;
-    BusyIndicator* m_busy = nullptr;
-    QLabel* m_error = nullptr;
+    LoadPane* m_pages = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
     QBoxLayout* m_places = nullptr;

@@ -6,10 +6,10 @@
 #include "texts/status_texts.h"
 #include "transports/transport_history_model.h"
 #include "transports/transport_history_views.h"
-#include "ui/busy_indicator.h"
 #include "ui/date_picker.h"
 #include "ui/icons.h"
 #include "ui/calendar_access.h"
+#include "ui/load_pane.h"
 #include "ui/localize.h"
 #include "ui/text_field.h"
 #include "ui/theme.h"
@@ -44,8 +44,6 @@ constexpr int calendarPanelHeight = 400;
 
 const QDate firstOffered(2000, 1, 1);
 const QDate lastOffered(2100, 1, 1);
-
-enum ViewPage { BusyPage, ErrorPage, EmptyPage, TablePage, CardsPage };
 
 QString languageOf(const Session& session)
 {
@@ -252,38 +250,9 @@ void TransportHistoryPage::build()
     m_listArea->installEventFilter(this);
     auto* areaLayout = new QVBoxLayout(m_listArea);
     areaLayout->setContentsMargins(0, 0, 0, 0);
-    m_views = new QStackedWidget(m_listArea);
+    m_views = new LoadPane(QStringLiteral("history"), m_listArea);
+    m_views->setRetry([this] { reload(); });
     areaLayout->addWidget(m_views);
-
-    auto* busyPage = new QWidget(m_views);
-    auto* busyLayout = new QVBoxLayout(busyPage);
-    m_busy = new BusyIndicator(busyPage, 36);
-    m_busy->setObjectName(QStringLiteral("history-busy"));
-    busyLayout->addWidget(m_busy, 0, Qt::AlignCenter);
-    m_views->addWidget(busyPage);
-
-    m_errorPanel = new QWidget(m_views);
-    m_errorPanel->setObjectName(QStringLiteral("history-error"));
-    auto* errorLayout = new QVBoxLayout(m_errorPanel);
-    errorLayout->addStretch(1);
-    m_errorLabel = new QLabel(m_errorPanel);
-    m_errorLabel->setObjectName(QStringLiteral("history-error-text"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    ::setRole(m_errorLabel, Role::Error);
-    m_retryButton = new QPushButton(m_errorPanel);
-    m_retryButton->setObjectName(QStringLiteral("history-retry"));
-    connect(m_retryButton, &QPushButton::clicked, this, [this] { reload(); });
-    errorLayout->addWidget(m_errorLabel);
-    errorLayout->addWidget(m_retryButton, 0, Qt::AlignCenter);
-    errorLayout->addStretch(1);
-    m_views->addWidget(m_errorPanel);
-
-    m_emptyLabel = new QLabel(m_views);
-    m_emptyLabel->setObjectName(QStringLiteral("history-empty"));
-    m_emptyLabel->setAlignment(Qt::AlignCenter);
-    ::setRole(m_emptyLabel, Role::Muted);
-    m_views->addWidget(m_emptyLabel);
 
     m_table = new QTableView(m_views);
     m_table->setObjectName(QStringLiteral("history-table"));
@@ -312,7 +281,7 @@ void TransportHistoryPage::build()
         if (index.isValid())
             detail(m_model->rowAt(index.row()));
     });
-    m_views->addWidget(m_table);
+    m_views->addContent(m_table);
 
     m_cards = new QListView(m_views);
     m_cards->setObjectName(QStringLiteral("history-cards"));
@@ -334,7 +303,7 @@ void TransportHistoryPage::build()
         if (index.isValid())
             detail(m_model->rowAt(index.row()));
     });
-    m_views->addWidget(m_cards);
+    m_views->addContent(m_cards);
 
     // The column that holds the header (calendar mode), the filters (list mode) and the list.
     auto* column = new QWidget(this);
@@ -376,9 +345,7 @@ void TransportHistoryPage::retranslate()
     m_clearButton->setText(request[RequestText::clear]);
     m_searchButton->setText(request[RequestText::search]);
     m_allButton->setText(request[RequestText::all]);
-    m_errorLabel->setText(request[RequestText::readError]);
-    m_retryButton->setText(request[RequestText::retry]);
-    m_emptyLabel->setText(client[ClientText::empty]);
+    m_views->setRetryText(request[RequestText::retry]);
     // The month arrows named in the language; the days read as full dates.
     makeCalendarAccessible(m_calendar, language);
     m_model->setHeadings({client[ClientText::transport], request[RequestText::origin],
@@ -417,18 +384,14 @@ void TransportHistoryPage::refresh()
     const int index = m_statusChoice->findData(m_state.statusFilter);
     m_statusChoice->setCurrentIndex(index < 0 ? 0 : index);
 
-    ViewPage page = BusyPage;
-    if (m_loading.busy())
-        page = BusyPage;
+    if (m_loading.busy() || m_state.phase == Phase::loading)
+        m_views->showBusy();
     else if (m_state.phase == Phase::failed)
-        page = ErrorPage;
-    else if (m_state.phase == Phase::loading)
-        page = BusyPage;
+        m_views->showFailed(RequestTexts(m_state.language)[RequestText::readError]);
     else if (m_model->rowCount() == 0)
-        page = EmptyPage;
+        m_views->showEmpty(ClientTexts(m_state.language)[ClientText::empty]);
     else
-        page = m_listArea->width() >= wideList ? TablePage : CardsPage;
-    m_views->setCurrentIndex(page);
+        m_views->showContent(m_listArea->width() >= wideList ? static_cast<QWidget*>(m_table) : m_cards);
     m_building = false;
 }
 

@@ -21,7 +21,7 @@ class QPushButton;
 class QStackedWidget;
 class QTableView;
 class QToolButton;
-class BusyIndicator;
+class LoadPane;
 class TextField;
 class TransportHistoryModel;
 
@@ -132,15 +132,10 @@ private:
     QWidget* m_calendarPanel = nullptr;
     QToolButton* m_periodButton = nullptr;
     QStackedWidget* m_body = nullptr;
-    BusyIndicator* m_busy = nullptr;
-    QWidget* m_errorPanel = nullptr;
-    QLabel* m_errorLabel = nullptr;
-    QPushButton* m_retryButton = nullptr;
     QWidget* m_listArea = nullptr;
-    QStackedWidget* m_views = nullptr;
+    LoadPane* m_views = nullptr;
     QTableView* m_table = nullptr;
     QListView* m_cards = nullptr;
-    QLabel* m_emptyLabel = nullptr;
     QBoxLayout* m_mainLayout = nullptr;
     class TransportCellDelegate* m_cellDelegate = nullptr;
     class TransportCardDelegate* m_cardDelegate = nullptr;

@@ -684,7 +684,8 @@ private:
     {
         static const char* const names[] = {
             "history-error",          "finance-error",          "finance-address-retry",
-            "transport-detail-error", "request-retry",          "entity-profile-message",
+            "transport-detail-error", "request-error",          "requests-error",
+            "entity-profile-message",
             "dashboard-supplier-failure", "dashboard-customer-failure", "dashboard-requests-failure",
         };
         for (const char* name : names)
@@ -775,7 +776,7 @@ private:
     void soakRequests()
     {
         const auto listed = [this] {
-            return shown("requests-table") || shown("requests-cards") || shown("requests-message");
+            return shown("requests-table") || shown("requests-cards") || shown("requests-empty");
         };
         openSection(3, QStringLiteral("the drafts"), [this, listed] { return shown("requests-title") && listed(); },
                     [this, listed] {
@@ -1047,7 +1048,7 @@ private:
 
     void a11yRequests()
     {
-        const auto listed = [this] { return shown("requests-table") || shown("requests-cards") || shown("requests-message"); };
+        const auto listed = [this] { return shown("requests-table") || shown("requests-cards") || shown("requests-empty"); };
         a11ySection(3, QStringLiteral("drafts"), [this, listed] { return shown("requests-title") && listed(); },
                     [this, listed] {
                         a11ySection(10, QStringLiteral("confirmed-requests"),

@@ -1,6 +1,7 @@
 #include "base/clock.h"
 #include "finance/finance_grid.h"
 #include "finance/finance_page.h"
+#include "support/alerts.h"
 #include "support/contrast.h"
 #include "support/ui_fixture.h"
 #include "ui/accessibility.h"
@@ -137,7 +138,7 @@ class FinancePageTest : public QObject {
     {
         return page->findChild<T*>(QLatin1String(name));
     }
-    int shownResults() const { return find<QStackedWidget>("finance-results-stack")->currentIndex(); }
+    int shownResults() const { return find<QStackedWidget>("finance-pane")->currentIndex(); }
     QString requestText(int i) const { return fx->http->requests.at(i).text(); }
 
 private slots:
@@ -304,6 +305,42 @@ private slots:
         QVERIFY(settled());
         QCOMPARE(shownResults(), 3);
         QCOMPARE(page->grid()->model()->rowCount(), 6);
+    }
+
+    // A keyboard user who retries a failed load stays in the results: while the retry
+    // waits the focus is held there, not sent along the Tab chain to another part of the
+    // page, and then it lands on the rows, or on the retry again after another failure,
+    // which is spoken each time.
+    void retryByKeyboardKeepsTheFocusInTheResults()
+    {
+        const AlertRecorder spoken;
+        fx->http->answers = {FakeHttpClient::transport(), FakeHttpClient::ok(addressesReply())};
+        open(false);
+        QApplication::setActiveWindow(page);
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        QVERIFY(settled());
+        auto* pane = find<QWidget>("finance-pane");
+        auto* retry = find<QPushButton>("finance-retry");
+        const auto inPane = [pane] { return QApplication::focusWidget() && pane->isAncestorOf(QApplication::focusWidget()); };
+        retry->setFocus(Qt::TabFocusReason);
+        QCOMPARE(spoken.alerts().size(), 1); // the first failure
+
+        fx->http->answers = {FakeHttpClient::transport().held()};
+        QTest::keyClick(retry, Qt::Key_Space);
+        QCOMPARE(shownResults(), 0);
+        QVERIFY(QApplication::focusWidget() == pane || inPane());
+        fx->http->release();
+        QVERIFY(settled());
+        QCOMPARE(shownResults(), 1);
+        QCOMPARE(QApplication::focusWidget(), retry);
+        QCOMPARE(spoken.alerts(), QStringList(2, QStringLiteral("Não foi possível consultar os dados.")));
+
+        fx->http->answers = {FakeHttpClient::ok(statementReply()).held()};
+        QTest::keyClick(retry, Qt::Key_Space);
+        fx->http->release();
+        QVERIFY(settled());
+        QCOMPARE(shownResults(), 3);
+        QCOMPARE(QApplication::focusWidget(), page->grid()->table());
     }
 
     void transportFailureShowsTheErrorView()

@@ -31,7 +31,7 @@ bool loaded(const PartnerList& list)
     const auto* views = list.findChild<QTableView*>("history-table")->parentWidget();
     const QString shown = qobject_cast<const QStackedWidget*>(views)->currentWidget()->objectName();
     return shown == "history-table" || shown == "history-cards" || shown == "history-empty"
-        || shown == "history-error";
+        || shown == "history-failure";
 }
 
 } // namespace

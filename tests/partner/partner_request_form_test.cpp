@@ -231,8 +231,8 @@ private slots:
             fx->http->answers << FakeHttpClient::timeout().after(50) << cargo();
         make();
         QTRY_VERIFY(!form->state().loading);
-        QTRY_VERIFY(find<QLabel>("request-missing")->isVisible());
-        QCOMPARE(find<QLabel>("request-missing")->text(), text);
+        QTRY_VERIFY(find<QLabel>("request-error")->isVisible());
+        QCOMPARE(find<QLabel>("request-error")->text(), text);
         QVERIFY(!combo("origin-country")->isVisible());
 
         // Try again: no busy indicator, the form once both lists come.

@@ -112,7 +112,7 @@ private Q_SLOTS:
         page = std::make_unique<EntityProfilePage>(session);
         page->show();
         QVERIFY(page->busy());
-        QVERIFY(page->findChild<QWidget*>("entity-profile-progress")->isVisible());
+        QVERIFY(page->findChild<QWidget*>("profile-busy")->isVisible());
         QVERIFY(!page->findChild<QToolButton*>("entity-profile-refresh")->isEnabled());
         fx->http->release();
         QTRY_VERIFY(!page->busy());

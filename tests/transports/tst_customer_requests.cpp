@@ -117,8 +117,12 @@ class CustomerRequestsTest : public QObject {
     {
         return list()->findChild<T*>(QString::fromLatin1(name));
     }
-    QString message() const { return find<QLabel>("requests-message")->text(); }
-    QWidget* area() const { return find<QStackedWidget>("requests-area")->currentWidget(); }
+    // The text standing in the list area: the failure or the empty text.
+    QString message() const
+    {
+        return find<QLabel>(area() == find<QWidget>("requests-failure") ? "requests-error" : "requests-empty")->text();
+    }
+    QWidget* area() const { return find<QStackedWidget>("requests-pane")->currentWidget(); }
     QAbstractItemView* view() const
     {
         return list()->isWide() ? static_cast<QAbstractItemView*>(find<QTableView>("requests-table"))
@@ -235,7 +239,7 @@ private slots:
         QTest::keyClick(find<TextField>("requests-search")->edit(), Qt::Key_Return);
         QCOMPARE(shown(), QStringList{"#504=Registered"});
         typeInto("requests-search", QStringLiteral("nowhere"));
-        QCOMPARE(area(), find<QLabel>("requests-message"));
+        QCOMPARE(area(), find<QLabel>("requests-empty"));
         QCOMPARE(message(), QStringLiteral("No data"));
         typeInto("requests-number", QStringLiteral("5"));
         QTest::mouseClick(find<QPushButton>("requests-clear"), Qt::LeftButton);
@@ -439,7 +443,7 @@ private slots:
         http().answers << FakeHttpClient::ok(body, status) << FakeHttpClient::ok(requestsReply(sample())).held();
         show(true);
         loaded();
-        QCOMPARE(area(), find<QLabel>("requests-message"));
+        QCOMPARE(area(), find<QWidget>("requests-failure"));
         QCOMPARE(message(), QStringLiteral("Unable to retrieve the agreed prices. Please try again."));
         typeInto("requests-search", QStringLiteral("viseu"));
         auto* refresh = find<QToolButton>("requests-refresh-title"); // drafts: in the title bar
@@ -521,7 +525,7 @@ private slots:
         http().answers << FakeHttpClient::ok(requestsReply(sample()));
         show(false);
         loaded();
-        auto* areaWidget = find<QStackedWidget>("requests-area");
+        auto* areaWidget = find<QStackedWidget>("requests-pane");
         const int extra = stack->width() - areaWidget->width();
         stack->resize(700 + extra, 700);
         QTRY_COMPARE(areaWidget->width(), 700);

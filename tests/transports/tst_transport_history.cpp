@@ -539,8 +539,8 @@ private Q_SLOTS:
         answer(march);
         Page p({});
         settle();
-        QCOMPARE(p.shown()->objectName(), "history-error");
-        QCOMPARE(p.find<QLabel>("history-error-text")->text(),
+        QCOMPARE(p.shown()->objectName(), "history-failure");
+        QCOMPARE(p.find<QLabel>("history-error")->text(),
                  "Não foi possível consultar os preços combinados. Tente novamente.");
         QTest::mouseClick(p.find<QPushButton>("history-retry"), Qt::LeftButton);
         settle();
