@@ -19,8 +19,9 @@
 //       on the way through the profile page, the drafts and the confirmed requests
 //       (requests-drafts.png, requests-confirmed.png), then the current account and the
 //       outstanding documents in Portuguese and in Finnish, wide and narrow
-//       (finance-<statement|debt>-<pt|fi>-<wide|narrow>.png); prints "saved <name>" for
-//       each.
+//       (finance-<statement|debt>-<pt|fi>-<wide|narrow>.png, the statement also at
+//       560 px: finance-statement-<pt|fi>-560.png), and the history in Finnish
+//       (history-fi.png); prints "saved <name>" for each.
 //   FRETORA_DRIVE=freight:<user>:<password>
 //       signs in, opens the assigned freight (section 1), opens the first freight's
 //       detail page with the keyboard (prints "detail-shown"), leaves it with
@@ -411,7 +412,15 @@ private:
                                     bar->setValue(bar->maximum());
                             QApplication::processEvents();
                             shot(name + QStringLiteral("-narrow.png"));
-                            then();
+                            if (!name.startsWith(QLatin1String("finance-statement"))) {
+                                then();
+                                return;
+                            }
+                            // The statement in a phone-wide window: amounts whole, never cut.
+                            resizeTo(QSize(560, 760), QStringLiteral("the statement at 560 x 760"), [this, name, then] {
+                                shot(name + QStringLiteral("-560.png"));
+                                then();
+                            });
                         });
                     },
                     true);
@@ -443,8 +452,23 @@ private:
                 QTest::mouseClick(shown("settings")->findChild<QAbstractButton*>(QStringLiteral("title-back")),
                                   Qt::LeftButton);
                 financeSection(8, "asiakirjaa", QStringLiteral("finance-debt-fi"), [this] {
-                    financeSection(7, "tapahtumaa", QStringLiteral("finance-statement-fi"), [this] { window()->close(); });
+                    financeSection(7, "tapahtumaa", QStringLiteral("finance-statement-fi"), [this] { historyInFinnish(); });
                 });
+            }, true);
+        });
+    }
+
+    // The confirmed history (section 5) in Finnish, wide; then the end of the drive.
+    void historyInFinnish()
+    {
+        resizeTo(QSize(1280, 800), QStringLiteral("the shell at 1280 x 800"), [this] {
+            QTest::mouseClick(shown<QAbstractButton>("partner-menu-5"), Qt::LeftButton);
+            waitFor(QStringLiteral("the history in Finnish"), [this] {
+                auto* table = shown<QAbstractItemView>("history-table");
+                return table && table->model()->rowCount() > 0;
+            }, [this] {
+                shot(QStringLiteral("history-fi.png"));
+                window()->close();
             }, true);
         });
     }
