@@ -106,7 +106,7 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
 
     m_subtitle = new QLabel(column);
     m_subtitle->setObjectName(QStringLiteral("login-subtitle"));
-    m_subtitle->setProperty("role", QStringLiteral("muted"));
+    setRole(m_subtitle, Role::Muted);
     m_subtitle->setAlignment(Qt::AlignCenter);
     m_subtitle->setWordWrap(true);
     col->addWidget(m_subtitle);
@@ -144,7 +144,7 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
 
     m_message = new QLabel(card);
     m_message->setObjectName(QStringLiteral("login-message"));
-    m_message->setProperty("role", QStringLiteral("error"));
+    setRole(m_message, Role::Error);
     m_message->setWordWrap(true);
     setAccessibleRole(m_message, QAccessible::Notification);
     body->addWidget(m_message);
@@ -152,21 +152,21 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
     m_submit = wideButton(QStringLiteral("login-submit"), ButtonHeight::Large, card);
     auto* submitLayout = new QHBoxLayout(m_submit);
     submitLayout->setContentsMargins(0, 0, 0, 0);
-    m_submitBusy = new BusyIndicator(m_submit, 24, Qt::white);
+    m_submitBusy = new BusyIndicator(m_submit, 24, Brand::onPrimary);
     submitLayout->addWidget(m_submitBusy, 0, Qt::AlignCenter);
     connect(m_submit, &QPushButton::clicked, this, [this] { go(); });
     body->addSpacing(4);
     body->addWidget(m_submit);
 
     m_biometric = wideButton(QStringLiteral("login-biometric"), ButtonHeight::Medium, card);
-    m_biometric->setProperty("kind", QStringLiteral("outlined"));
+    setKind(m_biometric, ButtonKind::Outlined);
     m_biometric->setIcon(Icons::icon(Icons::Kind::Fingerprint, Brand::primary));
     m_biometric->setIconSize(QSize(22, 22));
     connect(m_biometric, &QPushButton::clicked, this, [this] { biometricLogin(); });
     body->addWidget(m_biometric);
 
     m_test = wideButton(QStringLiteral("login-test"), ButtonHeight::Normal, card);
-    m_test->setProperty("kind", QStringLiteral("text"));
+    setKind(m_test, ButtonKind::Text);
     connect(m_test, &QPushButton::clicked, this, [this] {
         if (m_callbacks.startTest)
             m_callbacks.startTest();
@@ -177,7 +177,7 @@ Login::Login(Callbacks callbacks, bool testMode, QString language, QWidget* pare
     col->addSpacing(18);
     m_footer = new QLabel(column);
     m_footer->setObjectName(QStringLiteral("login-footer"));
-    m_footer->setProperty("role", QStringLiteral("muted"));
+    setRole(m_footer, Role::Muted);
     m_footer->setAlignment(Qt::AlignCenter);
     col->addWidget(m_footer);
     col->addStretch(1);
@@ -235,11 +235,7 @@ void Login::refresh()
     m_submit->setAccessibleName(t[LoginText::signIn]);
     // While busy the button does nothing (a press returns at once) and looks disabled,
     // but it stays enabled so that it keeps the focus: a disabled widget loses it.
-    if (m_submit->property("busy").toBool() != busy) {
-        m_submit->setProperty("busy", busy);
-        m_submit->style()->unpolish(m_submit);
-        m_submit->style()->polish(m_submit);
-    }
+    setBusyLook(m_submit, busy);
     m_submitBusy->setVisible(busy);
     m_biometric->setText(t[LoginText::biometric]);
     m_biometric->setVisible(m_state.showBiometric);

@@ -57,7 +57,7 @@ Settings::Settings(std::optional<QString> language, std::optional<Session> sessi
     m_bar = new TitleBar(QString(), TitleBar::Leading::Back, this);
     m_save = new QPushButton(m_bar);
     m_save->setObjectName(QStringLiteral("settings-save"));
-    m_save->setProperty("kind", QStringLiteral("text"));
+    setKind(m_save, ButtonKind::Text);
     m_save->setIcon(Icons::icon(Icons::Kind::Check, Brand::primary));
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     m_bar->addAction(m_save);
@@ -72,7 +72,7 @@ Settings::Settings(std::optional<QString> language, std::optional<Session> sessi
         auto* profileCard = new Card(column);
         m_profile = new QPushButton(profileCard);
         m_profile->setObjectName(QStringLiteral("settings-profile"));
-        m_profile->setProperty("kind", QStringLiteral("text"));
+        setKind(m_profile, ButtonKind::Text);
         m_profile->setMinimumHeight(48);
         auto* prow = new QHBoxLayout(m_profile);
         prow->setContentsMargins(4, 0, 4, 0);
@@ -90,7 +90,7 @@ Settings::Settings(std::optional<QString> language, std::optional<Session> sessi
 
     m_heading = new QLabel(column);
     m_heading->setObjectName(QStringLiteral("settings-language-heading"));
-    m_heading->setProperty("role", QStringLiteral("heading"));
+    setRole(m_heading, Role::Heading);
     QFont hf = m_heading->font();
     hf.setPointSizeF(hf.pointSizeF() * 1.1);
     hf.setBold(true);

@@ -114,7 +114,7 @@ public:
         p->fillRect(option.rect, background.canConvert<QColor>() ? background.value<QColor>()
                                                                  : option.palette.color(QPalette::Base));
         if (option.state & QStyle::State_Selected) {
-            p->fillRect(option.rect, QColor(Brand::secondary.red(), Brand::secondary.green(), Brand::secondary.blue(), 28));
+            p->fillRect(option.rect, Brand::tinted(Brand::secondary, Brand::Tint::Strong));
             // The tint alone is too faint to find the current row by (1.2:1): a frame too.
             // The frame ends at the last column of text: the action cell is drawn beside.
             const auto* model = static_cast<const FinanceGridModel*>(index.model());
@@ -298,7 +298,7 @@ protected:
             const bool enabled = action == FinanceGridModel::Action::Copy;
             if (enabled && index == m_hover) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(QColor(Brand::primary.red(), Brand::primary.green(), Brand::primary.blue(), 22));
+                p.setBrush(Brand::tinted(Brand::primary, Brand::Tint::Medium));
                 p.drawEllipse(button);
             }
             if (index == focused) {

@@ -184,7 +184,7 @@ void FinancePage::build()
     where->addWidget(m_address, 1);
     m_search = new QPushButton(filter);
     m_search->setObjectName(QStringLiteral("finance-search"));
-    m_search->setIcon(Icons::icon(Icons::Kind::Magnifier, Qt::white));
+    m_search->setIcon(Icons::icon(Icons::Kind::Magnifier, Brand::onPrimary));
     m_search->setDefault(true);
     connect(m_search, &QPushButton::clicked, this, [this] { load(); });
     where->addWidget(m_search);
@@ -192,7 +192,7 @@ void FinancePage::build()
 
     m_addressRetry = new QPushButton(filter);
     m_addressRetry->setObjectName(QStringLiteral("finance-address-retry"));
-    m_addressRetry->setProperty("kind", QStringLiteral("text"));
+    setKind(m_addressRetry, ButtonKind::Text);
     connect(m_addressRetry, &QPushButton::clicked, this, [this] { loadAddresses(); });
     filter->body()->addWidget(m_addressRetry, 0, Qt::AlignLeft);
     body->addWidget(filter);

@@ -110,7 +110,7 @@ HelpPage::HelpPage(QString language, QHash<QString, QString> labels, QWidget* pa
     QFont pf = m_progressText->font();
     pf.setWeight(QFont::DemiBold);
     m_progressText->setFont(pf);
-    m_progressText->setProperty("role", QStringLiteral("heading"));
+    setRole(m_progressText, Role::Heading);
     progressRow->addWidget(m_progress, 1, Qt::AlignVCenter);
     progressRow->addWidget(m_progressText);
     topLayout->addLayout(progressRow);
@@ -163,7 +163,7 @@ HelpPage::HelpPage(QString language, QHash<QString, QString> labels, QWidget* pa
     hf.setPointSizeF(hf.pointSizeF() * 1.2);
     hf.setWeight(QFont::Bold);
     m_heading->setFont(hf);
-    m_heading->setProperty("role", QStringLiteral("heading"));
+    setRole(m_heading, Role::Heading);
     m_body = new QLabel(card);
     m_body->setObjectName(QStringLiteral("help-body"));
     m_body->setTextFormat(Qt::RichText);
@@ -186,7 +186,7 @@ HelpPage::HelpPage(QString language, QHash<QString, QString> labels, QWidget* pa
     m_previous->setObjectName(QStringLiteral("help-previous"));
     m_previous->setMinimumHeight(44);
     m_previous->setCursor(Qt::PointingHandCursor);
-    m_previous->setProperty("kind", QStringLiteral("outlined"));
+    setKind(m_previous, ButtonKind::Outlined);
     QSizePolicy keep = m_previous->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     m_previous->setSizePolicy(keep);
@@ -301,7 +301,7 @@ void HelpPage::refresh()
         QFont f = text->font();
         f.setWeight(QFont::Bold);
         text->setFont(f);
-        text->setProperty("role", QStringLiteral("heading"));
+        setRole(text, Role::Heading);
         rowLayout->addWidget(badge);
         rowLayout->addWidget(text, 1);
         m_keys->addWidget(row);

@@ -163,7 +163,7 @@ PartnerDashboard::PartnerDashboard(Session session, std::function<void()> openCo
 
     m_periodButton = new QPushButton(Icons::icon(Icons::Kind::Calendar, Brand::primary), QString(), body);
     m_periodButton->setObjectName(QStringLiteral("dashboard-period"));
-    m_periodButton->setProperty("kind", QStringLiteral("outlined"));
+    setKind(m_periodButton, ButtonKind::Outlined);
     connect(m_periodButton, &QPushButton::clicked, this, &PartnerDashboard::pickPeriod);
     column->addWidget(m_periodButton, 0, Qt::AlignLeft);
     m_periodNote = textLabel(QStringLiteral("dashboard-period-note"), body);
@@ -204,7 +204,7 @@ PartnerDashboard::PartnerDashboard(Session session, std::function<void()> openCo
     requests.updated = textLabel(QStringLiteral("dashboard-requests-updated"), body);
     column->addWidget(requests.failure);
     column->addWidget(requests.updated);
-    m_confirmedButton = new QPushButton(Icons::icon(Icons::Kind::CheckedList, Qt::white), QString(), body);
+    m_confirmedButton = new QPushButton(Icons::icon(Icons::Kind::CheckedList, Brand::onPrimary), QString(), body);
     m_confirmedButton->setObjectName(QStringLiteral("dashboard-confirmed"));
     connect(m_confirmedButton, &QPushButton::clicked, this, [this] {
         if (m_openConfirmed)
@@ -278,7 +278,7 @@ QWidget* PartnerDashboard::buildFreightGroup(GroupView& view, const QString& key
         layout->addWidget(line);
     view.view = new QPushButton(Icons::icon(Icons::Kind::History, Brand::primary), QString(), box);
     view.view->setObjectName(QStringLiteral("dashboard-view-") + key);
-    view.view->setProperty("kind", QStringLiteral("outlined"));
+    setKind(view.view, ButtonKind::Outlined);
     const QString role = key == QLatin1String("supplier") ? QStringLiteral("F") : QStringLiteral("C");
     connect(view.view, &QPushButton::clicked, this, [this, role] { openHistory(role); });
     layout->addWidget(view.view, 0, Qt::AlignLeft);

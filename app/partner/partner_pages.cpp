@@ -155,11 +155,11 @@ void MenuEntry::paintEvent(QPaintEvent*)
     const QRectF pill = QRectF(rect()).adjusted(inset, 2, -inset, -2);
     QColor fill = Qt::transparent;
     if (isChecked())
-        fill = QColor(brand.red(), brand.green(), brand.blue(), 28);
+        fill = Brand::tinted(brand, Brand::Tint::Strong);
     else if (isDown())
-        fill = QColor(brand.red(), brand.green(), brand.blue(), 22);
+        fill = Brand::tinted(brand, Brand::Tint::Medium);
     else if (underMouse())
-        fill = QColor(brand.red(), brand.green(), brand.blue(), 12);
+        fill = Brand::tinted(brand, Brand::Tint::Faint);
     if (fill.alpha() > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
@@ -235,7 +235,7 @@ QLabel* headingLabel(const QString& text, const QString& key, QWidget* parent)
     f.setWeight(QFont::DemiBold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     label->setFont(f);
-    label->setProperty("role", QStringLiteral("muted"));
+    setRole(label, Role::Muted);
     label->setContentsMargins(12, 12, 12, 4);
     return label;
 }
@@ -265,7 +265,7 @@ public:
         auto* shadow = new QGraphicsDropShadowEffect(m_panel);
         shadow->setBlurRadius(24);
         shadow->setOffset(2, 0);
-        shadow->setColor(QColor(0, 0, 0, 70));
+        shadow->setColor(Brand::shadow);
         m_panel->setGraphicsEffect(shadow);
         auto* layout = new QVBoxLayout(m_panel);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -294,7 +294,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor(9, 24, 38, 110));
+        p.fillRect(rect(), Brand::scrim);
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -437,7 +437,7 @@ QWidget* PartnerShell::buildMenu()
     hf.setPointSizeF(hf.pointSizeF() * 1.75);
     hf.setWeight(QFont::Bold);
     header->setFont(hf);
-    header->setProperty("role", QStringLiteral("heading"));
+    setRole(header, Role::Heading);
     header->setContentsMargins(12, 10, 12, 6);
     layout->addWidget(header);
 

@@ -145,7 +145,7 @@ QDialog* confirmationDialog(QWidget* parent, const RequestTexts& texts)
     auto* buttons = new QDialogButtonBox(dialog);
     auto* cancel = buttons->addButton(texts[RequestText::cancel], QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("request-confirmation-cancel"));
-    cancel->setProperty("kind", QStringLiteral("text"));
+    setKind(cancel, ButtonKind::Text);
     auto* confirm = buttons->addButton(texts[RequestText::confirm], QDialogButtonBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("request-confirmation-confirm"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
@@ -279,7 +279,7 @@ public:
         body->addWidget(phone);
         date = new QPushButton(this);
         date->setObjectName(prefix + QStringLiteral("date"));
-        date->setProperty("kind", QStringLiteral("outlined"));
+        setKind(date, ButtonKind::Outlined);
         date->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         body->addWidget(date);
         dateValue = readOnlyValue(prefix + QStringLiteral("date-value"), this);
@@ -471,12 +471,12 @@ void PartnerRequestForm::build()
     row->setContentsMargins(0, 0, 0, 0);
     m_draft = new QPushButton(m_buttons);
     m_draft->setObjectName(QStringLiteral("request-draft"));
-    m_draft->setProperty("kind", QStringLiteral("outlined"));
+    setKind(m_draft, ButtonKind::Outlined);
     m_confirm = new QPushButton(m_buttons);
     m_confirm->setObjectName(QStringLiteral("request-confirm"));
     auto* confirmLayout = new QHBoxLayout(m_confirm);
     confirmLayout->setContentsMargins(0, 0, 0, 0);
-    m_confirmBusy = new BusyIndicator(m_confirm, 18, Qt::white);
+    m_confirmBusy = new BusyIndicator(m_confirm, 18, Brand::onPrimary);
     m_confirmBusy->hide();
     confirmLayout->addWidget(m_confirmBusy, 0, Qt::AlignCenter);
     for (QPushButton* b : {m_draft, m_confirm}) {

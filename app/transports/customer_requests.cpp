@@ -200,7 +200,7 @@ QRect paintChip(QPainter* p, const QRect& area, const QString& label, const QFon
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     p->setPen(Qt::NoPen);
-    p->setBrush(QColor(0xE1, 0xEB, 0xF2));
+    p->setBrush(Brand::chip);
     p->drawRoundedRect(chip, h / 2.0, h / 2.0);
     p->setFont(f);
     p->setPen(Brand::primary);
@@ -378,8 +378,8 @@ public:
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         const bool current = option.state & QStyle::State_HasFocus;
-        p->setPen(QPen(current ? Brand::secondary : QColor(0xDC, 0xE6, 0xEE), current ? 2 : 1));
-        p->setBrush(Qt::white);
+        p->setPen(QPen(current ? Brand::secondary : Brand::rule, current ? 2 : 1));
+        p->setBrush(Brand::surface);
         p->drawRoundedRect(QRectF(l.card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 
         // 1. number and status chip
@@ -502,7 +502,7 @@ QDialog* cancelQuestion(QWidget* parent, const QString& language)
     auto* buttons = new QDialogButtonBox(dialog);
     auto* no = buttons->addButton(rt[RequestText::back], QDialogButtonBox::RejectRole);
     no->setObjectName(QStringLiteral("requests-cancel-no"));
-    no->setProperty("kind", QStringLiteral("text"));
+    setKind(no, ButtonKind::Text);
     auto* yes = buttons->addButton(rt[RequestText::confirm], QDialogButtonBox::AcceptRole);
     yes->setObjectName(QStringLiteral("requests-cancel-yes"));
     Modal::setSafeAnswer(no); // Enter does not cancel a draft by accident
@@ -706,7 +706,7 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     connect(m_rowRefresh, &QToolButton::clicked, this, &CustomerRequestsPage::reload);
     m_clear = new QPushButton(body);
     m_clear->setObjectName(QStringLiteral("requests-clear"));
-    m_clear->setProperty("kind", QStringLiteral("outlined"));
+    setKind(m_clear, ButtonKind::Outlined);
     connect(m_clear, &QPushButton::clicked, this, &CustomerRequestsPage::clearFilters);
     m_searchButton = new QPushButton(body);
     m_searchButton->setObjectName(QStringLiteral("requests-search-button"));

@@ -307,7 +307,7 @@ void TransportDetailPage::buildContent()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
         if (invoiceAllowed(m_session, row, m_invoiceField)) {
-            m_invoiceButton = new QPushButton(Icons::icon(Icons::Kind::Receipt, Qt::white), client[ClientText::invoice],
+            m_invoiceButton = new QPushButton(Icons::icon(Icons::Kind::Receipt, Brand::onPrimary), client[ClientText::invoice],
                                               shortcuts);
             m_invoiceButton->setObjectName(QStringLiteral("transport-detail-invoice"));
             connect(m_invoiceButton, &QPushButton::clicked, this, &TransportDetailPage::openInvoice);
@@ -319,7 +319,7 @@ void TransportDetailPage::buildContent()
                 client[ClientText::attachments] + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'),
                 shortcuts);
             m_attachmentsButton->setObjectName(QStringLiteral("transport-detail-attachments"));
-            m_attachmentsButton->setProperty("kind", QStringLiteral("outlined"));
+            setKind(m_attachmentsButton, ButtonKind::Outlined);
             connect(m_attachmentsButton, &QPushButton::clicked, this, &TransportDetailPage::showAttachments);
             line->addWidget(m_attachmentsButton);
         }

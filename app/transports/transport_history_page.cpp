@@ -165,7 +165,7 @@ void TransportHistoryPage::build()
     buttons->addStretch(1);
     m_clearButton = new QPushButton(m_filters);
     m_clearButton->setObjectName(QStringLiteral("history-clear"));
-    m_clearButton->setProperty("flat", true);
+    m_clearButton->setFlat(true);
     m_searchButton = new QPushButton(m_filters);
     m_searchButton->setObjectName(QStringLiteral("history-search-button"));
     m_searchButton->setDefault(false);

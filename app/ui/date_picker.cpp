@@ -35,7 +35,7 @@ DatePickerDialog::DatePickerDialog(QDate initialStart, QDate initialEnd, QDate f
     layout->setContentsMargins(16, 16, 16, 12);
 
     m_summary = new QLabel(this);
-    m_summary->setProperty("role", QStringLiteral("heading"));
+    setRole(m_summary, Role::Heading);
     QFont f = m_summary->font();
     f.setPointSizeF(f.pointSizeF() * 1.25);
     m_summary->setFont(f);
@@ -60,7 +60,7 @@ DatePickerDialog::DatePickerDialog(QDate initialStart, QDate initialEnd, QDate f
     m_ok = buttons->button(QDialogButtonBox::Ok);
     for (auto* b : buttons->buttons())
         if (auto* push = qobject_cast<QPushButton*>(b))
-            setButtonKind(push, ButtonKind::Text);
+            setKind(push, ButtonKind::Text);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

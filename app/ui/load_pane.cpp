@@ -58,7 +58,7 @@ LoadPane::LoadPane(const QString& name, QWidget* parent, int indicatorSize)
     failureLayout->addWidget(m_failureText);
     m_retry = new QPushButton(m_failurePage);
     m_retry->setObjectName(name + QStringLiteral("-retry"));
-    setButtonKind(m_retry, ButtonKind::Outlined);
+    setKind(m_retry, ButtonKind::Outlined);
     m_retry->hide();
     connect(m_retry, &QPushButton::clicked, this, [this] {
         if (m_onRetry)

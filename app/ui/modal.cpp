@@ -91,7 +91,7 @@ int askedCount()
 void setSafeAnswer(QPushButton* safe)
 {
     // A secondary button beside the filled one that acts, whatever its box did to it.
-    setButtonKind(safe, ButtonKind::Text);
+    setKind(safe, ButtonKind::Text);
     safe->setDefault(true);
     // Given before the dialog opens, the focus is there when its window becomes active;
     // without it the first button of the box takes it.

@@ -123,11 +123,11 @@ TextField::TextField(const QString& label, QWidget* parent)
     footer->setContentsMargins(12, 0, 12, 0);
     m_message = new QLabel(m_footer);
     m_message->setObjectName(QStringLiteral("field-message"));
-    m_message->setProperty("role", QStringLiteral("error"));
+    setRole(m_message, Role::Error);
     m_message->setWordWrap(true);
     setAccessibleRole(m_message, QAccessible::Notification);
     m_counter = new QLabel(m_footer);
-    m_counter->setProperty("role", QStringLiteral("muted"));
+    setRole(m_counter, Role::Muted);
     footer->addWidget(m_message, 1);
     footer->addWidget(m_counter, 0, Qt::AlignTop | Qt::AlignRight);
     outer->addWidget(m_footer);

@@ -198,9 +198,20 @@ void paintRowFrame(QPainter* painter, const QRect& cell, bool firstColumn, bool 
         painter->fillRect(QRect(cell.right() - width + 1, cell.top(), width, cell.height()), c);
 }
 
-void setButtonKind(QPushButton* button, ButtonKind kind)
+void setKind(QPushButton* button, ButtonKind kind)
 {
     setLook(button, "kind", kind == ButtonKind::Outlined ? "outlined" : kind == ButtonKind::Text ? "text" : nullptr);
+}
+
+void setBusyLook(QPushButton* button, bool busy)
+{
+    if (hasBusyLook(button) != busy)
+        setLook(button, "busy", busy ? "true" : nullptr);
+}
+
+bool hasBusyLook(const QPushButton* button)
+{
+    return button->property("busy").toString() == QLatin1String("true");
 }
 
 void setButtonHeight(QPushButton* button, ButtonHeight height)

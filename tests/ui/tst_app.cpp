@@ -12,6 +12,7 @@
 #include "ui/keyboard.h"
 #include "ui/page_stack.h"
 #include "ui/switch.h"
+#include "ui/theme.h"
 #include "ui/title_bar.h"
 #include "ui/text_field.h"
 
@@ -313,7 +314,7 @@ private Q_SLOTS:
         type(app, QStringLiteral("jo"), QStringLiteral("pw"));
         QTest::mouseClick(submit(app), Qt::LeftButton);
         QCOMPARE(http->requestCount(), 1);
-        QVERIFY(submit(app)->property("busy").toBool()); // looks disabled, keeps the focus
+        QVERIFY(hasBusyLook(submit(app))); // looks disabled, keeps the focus
         QVERIFY(!find<QPushButton>(app.content(), "login-test")->isEnabled());
         QTest::mouseClick(submit(app), Qt::LeftButton);
 

@@ -369,8 +369,8 @@ private Q_SLOTS:
         auto* layout = new QVBoxLayout(&window);
         auto* button = new QPushButton(QStringLiteral("Entrar"), &window);
         if (!kind.isEmpty())
-            button->setProperty("kind", kind);
-        button->setProperty("busy", busy);
+            setKind(button, kind == QLatin1String("text") ? ButtonKind::Text : ButtonKind::Outlined);
+        setBusyLook(button, busy);
         layout->addWidget(new QPushButton(QStringLiteral("other"), &window));
         layout->addWidget(button);
         show(&window, 300, 200);
