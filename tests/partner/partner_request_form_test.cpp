@@ -4,6 +4,8 @@
 #include "support/alerts.h"
 #include "support/keyboard.h"
 #include "support/ui_fixture.h"
+#include "support/wheel.h"
+#include "ui/input_rules.h"
 #include "ui/page_stack.h"
 #include "ui/snackbar.h"
 #include "ui/text_field.h"
@@ -17,6 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -172,6 +176,7 @@ class PartnerRequestFormTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { installInputRules(); }
     void init()
     {
         fx.emplace();
@@ -283,6 +288,33 @@ private slots:
                      QString::fromUtf8("Não foi possível consultar os preços combinados. Tente novamente."));
         QVERIFY(combo("destination-country")->isVisible());
         QCOMPARE(combo("destination-state")->count(), 0);
+    }
+
+    // Scrolling the form with the wheel over a drop-down list leaves its choice alone and
+    // moves the page; once the list has the focus (a click, Tab) the wheel steps it.
+    void wheelScrollsTheFormUnlessTheListHasTheFocus()
+    {
+        fx->http->answers << countries() << cargo();
+        make();
+        stack->resize(900, 420);
+        QTRY_VERIFY(!form->state().loading);
+        auto* bar = find<QScrollArea>("request-scroll")->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QComboBox* country = combo("origin-country");
+        choose(country, "PT");
+        QTRY_VERIFY(!form->state().loading);
+        find<QPushButton>("request-draft")->setFocus();
+
+        turnWheel(country, -1);
+        QCOMPARE(country->currentData().toString(), QStringLiteral("PT"));
+        QVERIFY(!country->hasFocus());
+        QVERIFY(bar->value() > 0);
+
+        bar->setValue(0);
+        country->setFocus();
+        turnWheel(country, -1);
+        QCOMPARE(country->currentData().toString(), QStringLiteral("ES"));
+        QCOMPARE(bar->value(), 0);
     }
 
     void freightsFieldTakesOneOrTwoDigits()
