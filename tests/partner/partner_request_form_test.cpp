@@ -827,7 +827,7 @@ private slots:
         QTest::keyClicks(edit("quantity"), "5");
         QTest::mouseClick(pages.top()->findChild<TitleBar*>()->leadingButton(), Qt::LeftButton);
         QDialog* question = nullptr;
-        QTRY_VERIFY((question = form->findChild<QDialog*>("edit-guard")) && question->isVisible());
+        QTRY_VERIFY(form && (question = form->findChild<QDialog*>("edit-guard")) && question->isVisible());
         QCOMPARE(question->findChild<QLabel*>()->text(), QStringLiteral("Hylätäänkö muutokset?"));
         auto* keep = question->findChild<QPushButton*>("edit-guard-keep");
         QCOMPARE(keep->text(), QStringLiteral("Jatka muokkausta"));
