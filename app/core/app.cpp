@@ -8,12 +8,15 @@
 #include "partner/partner_pages.h"
 #include "service/soap_client.h"
 #include "texts/request_texts.h"
+#include "ui/edit_guard.h"
 #include "ui/localize.h"
 #include "ui/page_stack.h"
 #include "ui/test_ribbon.h"
 #include "ui/title_bar.h"
 
+#include <QCloseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 void initAssets()
@@ -48,6 +51,7 @@ App::App(QWidget* parent)
     m_endpointConnection = connect(&ApiEndpoint::instance(), &ApiEndpoint::changed, this, &App::endpointChanged);
     rebuild();
     loadConfig();
+    watchWindow();
 }
 
 App::~App()
@@ -189,4 +193,63 @@ void App::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_ribbon->place();
+}
+
+void App::watchWindow()
+{
+    // Inside a main window, its close comes to the window, not to this.
+    QWidget* w = window();
+    if (w == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = w != this ? w : nullptr;
+    if (m_watchedWindow)
+        m_watchedWindow->installEventFilter(this);
+}
+
+bool App::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        watchWindow();
+    return QWidget::event(event);
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Close)
+        return holdClose(static_cast<QCloseEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+void App::closeEvent(QCloseEvent* event)
+{
+    if (!holdClose(event))
+        QWidget::closeEvent(event);
+}
+
+bool App::holdClose(QCloseEvent* event)
+{
+    if (m_closing || !EditGuard::unsavedIn(this))
+        return false;
+    // The window stays until the user answers.
+    event->ignore();
+    confirmClose();
+    return true;
+}
+
+QCoro::Task<void> App::confirmClose()
+{
+    QPointer<App> self = this;
+    const bool go = co_await EditGuard::mayLeave(this);
+    if (!go || !self)
+        co_return;
+    // Closed once the question's own handling is over: a close asked for from inside
+    // the close being refused would not happen.
+    m_closing = true;
+    QTimer::singleShot(0, this, [self] {
+        self->window()->close();
+        if (self)
+            self->m_closing = false;
+    });
 }

@@ -17,6 +17,7 @@ class TestRibbon;
 
 // The application root: owns the session, the interface language and the page stack,
 // and shows the login page while nobody is signed in, the partner shell otherwise.
+// Closing the window while a screen holds unsaved edits asks first (EditGuard).
 class App : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +43,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QCoro::Task<void> loadConfig();
@@ -49,12 +53,17 @@ private:
     void endpointChanged();
     void rebuild();
     void setContent(QWidget* content);
+    void watchWindow();
+    bool holdClose(QCloseEvent* event);
+    QCoro::Task<void> confirmClose();
 
     std::optional<Session> m_session;
     int m_loginCounter = 0;
     QString m_language = QStringLiteral("pt-PT");
     bool m_languageChosen = false;
     bool m_configLoaded = false;
+    bool m_closing = false; // the user chose to discard: the window closes
+    QPointer<QWidget> m_watchedWindow;
 
     QLocale m_locale{QLocale::c()};
     QString m_loginIdentity;

@@ -1,6 +1,7 @@
 // The entry point of the logic library: data/app.so, loaded by the fretora executable.
 #include "core/app.h"
 #include "ui/accessibility.h"
+#include "ui/input_rules.h"
 #include "ui/keyboard.h"
 #include "ui/theme.h"
 #include "platform/platform.h"
@@ -52,6 +53,7 @@ extern "C" Q_DECL_EXPORT int fretora_main(QMainWindow* window, int argc, char** 
 
     applyTransportTheme(*qApp);
     installKeyboardRules();
+    installInputRules();
     installAccessibility();
     auto* app = new App(window);
     window->setCentralWidget(app);

@@ -16,6 +16,7 @@
 #include "texts/partner_texts.h"
 #include "texts/text_table.h"
 #include "ui/accessibility.h"
+#include "ui/edit_guard.h"
 #include "ui/focus_landing.h"
 #include "ui/icons.h"
 #include "ui/page_stack.h"
@@ -479,10 +480,7 @@ QWidget* PartnerShell::buildMenu()
     // An action, not a section: a button.
     logout->setCheckable(false);
     setAccessibleRole(logout, QAccessible::Button);
-    connect(logout, &QAbstractButton::clicked, this, [this] {
-        if (m_signOut)
-            m_signOut();
-    });
+    connect(logout, &QAbstractButton::clicked, this, [this] { signOut(); });
     layout->addWidget(logout);
     return list;
 }
@@ -525,7 +523,7 @@ QWidget* PartnerShell::createSection(int section)
     }
     case 3:
     case 10:
-        return new PartnerRequestsPage(m_session, section == 3, [this] { open(0); });
+        return new PartnerRequestsPage(m_session, section == 3);
     case 5: {
         const Session session = m_session;
         return new ConfirmedHistoryPage([session] { return new PartnerConfirmedHistoryPage(session); });
@@ -597,16 +595,35 @@ bool PartnerShell::isDrawerOpen() const
     return m_state.drawerOpen;
 }
 
-void PartnerShell::choose(int section)
+QCoro::Task<void> PartnerShell::choose(int section)
 {
     if (!m_state.wide)
         setDrawerOpen(false);
-    if (section == 9)
+    if (section == 9) {
         openHelp();
-    else if (section == 6)
+    } else if (section == 6) {
         openSettings(true);
-    else
+    } else {
+        // Settings and help open above the section and keep it; another section replaces
+        // its screen.
+        if (section != m_state.section) {
+            QPointer<PartnerShell> self = this;
+            const bool go = co_await EditGuard::mayLeave(m_content);
+            if (!go || !self)
+                co_return;
+        }
         open(section);
+    }
+}
+
+QCoro::Task<void> PartnerShell::signOut()
+{
+    QPointer<PartnerShell> self = this;
+    const bool go = co_await EditGuard::mayLeave(this);
+    if (!go || !self)
+        co_return;
+    if (m_signOut)
+        m_signOut();
 }
 
 void PartnerShell::openSettings(bool withSession)
@@ -682,7 +699,6 @@ void PartnerShell::refresh()
     if (QWidget* column = m_titleBar->parentWidget())
         setHiddenFromReaders(column, m_drawer->isVisible());
     m_titleBar->setTitle(sectionTitle(m_state.section, m_language));
-    m_titleBar->setVisible(m_state.section != 3);
 
     for (QAbstractButton* entry : std::as_const(m_entries))
         entry->setChecked(entry->property("section").toInt() == m_state.section);

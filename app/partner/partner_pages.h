@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QAbstractButton>
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -60,6 +61,9 @@ bool financeAllowed(const Session& session);
 // showing one section at a time. Settings (6) and help (9) open as pages of their own
 // on top of the shell; the current section stays as it was.
 //
+// The user leaves the current section's screen (another section, signing out) only after
+// the unsaved-edits question, when its screen holds any (EditGuard).
+//
 // Sections: 0 home, 1 assigned freight, 2 request freight, 3 drafts, 4 agenda,
 // 5 history, 6 settings, 7 current account, 8 outstanding documents, 9 help,
 // 10 confirmed requests.
@@ -113,7 +117,9 @@ private:
     void setMenu();
     void orderTabs();
     QWidget* createSection(int section);
-    void choose(int section);
+    // A menu entry chosen: leaving a screen with unsaved edits asks first.
+    QCoro::Task<void> choose(int section);
+    QCoro::Task<void> signOut();
     void openSettings(bool withSession);
     void openHelp();
     void setDrawerOpen(bool open);

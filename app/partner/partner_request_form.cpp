@@ -813,6 +813,13 @@ QCoro::Task<void> PartnerRequestForm::loadOptions()
     }
     run.finish();
     refresh();
+    if (!failedLoad && !m_shown)
+        m_shown = requestSaveFields(m_state, false);
+}
+
+bool PartnerRequestForm::hasUnsavedEdits() const
+{
+    return !m_readonly && !m_state.saved && m_shown && requestSaveFields(m_state, false) != *m_shown;
 }
 
 QCoro::Task<void> PartnerRequestForm::changeCountry(PlaceKind kind, std::optional<QString> code)

@@ -3,6 +3,7 @@
 #include "partner/request_form.h"
 #include "texts/request_texts.h"
 #include "ui/async_action.h"
+#include "ui/edit_guard.h"
 #include "ui/section_screen.h"
 
 #include <QCoro/QCoroTask>
@@ -34,7 +35,7 @@ class RequestPlacePanel;
 // "request-cargo", "request-quantity", "request-freights", "request-guide",
 // "request-offer", "request-notes"; "request-draft", "request-confirm",
 // "request-message", "request-rejection", "request-retry", "request-busy".
-class PartnerRequestForm : public QWidget, public SectionScreen {
+class PartnerRequestForm : public QWidget, public SectionScreen, public UnsavedEdits {
     Q_OBJECT
 public:
     // Widths (logical pixels) from which the place panels and the transport row stand
@@ -57,6 +58,12 @@ public:
 
     // The session's language changed: option lists and texts are loaded again.
     void setSession(const Session& session) override;
+
+    // Whether a field differs from what the form showed once its lists were in (a new
+    // form's start values, the continued draft), until a save succeeds. A read-only
+    // request holds none.
+    bool hasUnsavedEdits() const override;
+    QString editsLanguage() const override { return language(); }
 
     bool readonly() const { return m_readonly; }
     const RequestFormState& state() const { return m_state; }
@@ -94,6 +101,9 @@ private:
     bool m_narrow = false;
     bool m_refreshing = false;
     QString m_confirmText;
+    // What a save would have sent when the form first showed its fields: the yardstick
+    // of unsaved edits.
+    std::optional<Params> m_shown;
 
     LoadPane* m_pages = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -69,7 +69,7 @@ PartnerRequestsPage::RequestPageMaker PartnerRequestsPage::requestPage =
         return PartnerRequestForm::page(title, std::move(session), std::move(request));
     };
 
-PartnerRequestsPage::PartnerRequestsPage(Session session, bool drafts, std::function<void()> onBack, QWidget* parent)
+PartnerRequestsPage::PartnerRequestsPage(Session session, bool drafts, QWidget* parent)
     : QWidget(parent)
     , m_session(std::move(session))
     , m_drafts(drafts)
@@ -78,9 +78,10 @@ PartnerRequestsPage::PartnerRequestsPage(Session session, bool drafts, std::func
     layout->setContentsMargins(0, 0, 0, 0);
     CustomerRequestsPage::Inputs in;
     in.session = m_session;
-    in.onBack = std::move(onBack);
     in.drafts = drafts;
-    in.embedded = !drafts;
+    // A section of the shell like any other: the shell's title bar with its menu button
+    // stands above it, and its refresh sits in its button row.
+    in.embedded = true;
     // The callbacks read the session current when they are called; the tasks they start
     // hold copies and never touch this page.
     in.loader = [this] { return fetchRequests(m_session); };
@@ -100,7 +101,7 @@ void PartnerRequestsPage::setSession(const Session& session)
 void PartnerRequestsPage::setDrafts(bool drafts)
 {
     m_drafts = drafts;
-    m_page->setMode(drafts, !drafts);
+    m_page->setMode(drafts, true);
 }
 
 QString PartnerRequestsPage::requestTitle(const Row& request, bool drafts, const QString& language)

@@ -10,9 +10,8 @@
 
 class CustomerRequestsPage;
 
-// The partner's own transport requests: the drafts (section 3, with a title bar of its
-// own and a back arrow) or the confirmed requests (section 10, under the shell's title
-// bar). Fetches through Requests, cancels through Cancel, and opens a request in the
+// The partner's own transport requests: the drafts (section 3) or the confirmed requests
+// (section 10), both under the shell's title bar. Fetches through Requests, cancels through Cancel, and opens a request in the
 // request form as a page of its own above the shell (read-only unless it is a draft).
 // Switching the mode keeps the loaded requests and the filters.
 class PartnerRequestsPage : public QWidget, public SectionScreen {
@@ -23,7 +22,7 @@ public:
     // Replaceable (tests); by default the request form's own page.
     static RequestPageMaker requestPage;
 
-    PartnerRequestsPage(Session session, bool drafts, std::function<void()> onBack, QWidget* parent = nullptr);
+    PartnerRequestsPage(Session session, bool drafts, QWidget* parent = nullptr);
 
     void setSession(const Session& session) override;
     void setDrafts(bool drafts);

@@ -192,6 +192,16 @@ bool EntityProfilePage::editable() const
            !m_state.stale;
 }
 
+bool EntityProfilePage::hasUnsavedEdits() const
+{
+    if (!m_state.profile || m_state.profile->pending)
+        return false;
+    for (auto it = m_state.fieldTexts.cbegin(); it != m_state.fieldTexts.cend(); ++it)
+        if (it.value().trimmed() != m_state.loadedTexts.value(it.key()).trimmed())
+            return true;
+    return false;
+}
+
 QCoro::Task<void> EntityProfilePage::load()
 {
     auto run = m_loadAction.begin();
@@ -233,6 +243,7 @@ void EntityProfilePage::applyLoaded(const EntityProfile& profile)
             m_state.fieldTexts.insert(extensionKey(c, n), n.extension);
         }
     }
+    m_state.loadedTexts = m_state.fieldTexts;
     m_state.profile = profile;
     m_state.stale = false;
     buildForm();

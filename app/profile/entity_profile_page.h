@@ -4,6 +4,7 @@
 #include "profile/entity_profile.h"
 #include "profile/entity_profile_texts.h"
 #include "ui/async_action.h"
+#include "ui/edit_guard.h"
 
 #include <QHash>
 #include <QWidget>
@@ -25,7 +26,7 @@ class TitleBar;
 // change them: only what changed is sent, as a request that waits for approval.
 // Every input field has the key of its field text as objectName: "a:<id>:<field>",
 // "c:<id>:name", "n:<id>:<type>:value", "n:<id>:<type>:extension".
-class EntityProfilePage : public QWidget {
+class EntityProfilePage : public QWidget, public UnsavedEdits {
     Q_OBJECT
 public:
     explicit EntityProfilePage(Session session, QWidget* parent = nullptr);
@@ -37,6 +38,10 @@ public:
     ProfileNode proposal() const;
     // The page may be edited and sent now.
     bool editable() const;
+    // A field differs from the loaded profile (beyond spaces around it) and the change was
+    // not sent.
+    bool hasUnsavedEdits() const override;
+    QString editsLanguage() const override { return m_language; }
 
     // What the page holds (tests).
     const std::optional<EntityProfile>& profile() const { return m_state.profile; }
@@ -61,6 +66,7 @@ private:
         bool busy = false;
         bool stale = false;
         QHash<QString, QString> fieldTexts;
+        QHash<QString, QString> loadedTexts; // as the profile gave them: the yardstick of unsaved edits
         QList<QString> invalid; // keys that failed the last check
     };
 

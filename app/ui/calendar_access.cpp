@@ -1,6 +1,7 @@
 #include "ui/calendar_access.h"
 
 #include "texts/picker_texts.h"
+#include "ui/icons.h"
 
 #include <QAccessibleWidget>
 #include <QCalendarWidget>
@@ -260,7 +261,23 @@ protected:
     }
 };
 
-// What a calendar's owner says of its days: what a day's name adds.
+// The month arrows drawn with the program's own line icons, white on the navigation bar,
+// in place of the style's stock arrows; in a right-to-left layout the previous month lies
+// to the right.
+void setArrowIcons(QCalendarWidget* calendar)
+{
+    const bool ltr = calendar->layoutDirection() == Qt::LeftToRight;
+    const Icons::Kind start = ltr ? Icons::Kind::ChevronBack : Icons::Kind::Chevron;
+    const Icons::Kind end = ltr ? Icons::Kind::Chevron : Icons::Kind::ChevronBack;
+    if (auto* previous = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
+        previous->setIcon(Icons::icon(start, Qt::white));
+    if (auto* next = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
+        next->setIcon(Icons::icon(end, Qt::white));
+}
+
+// What a calendar's owner says of its days: what a day's name adds. It also keeps the
+// month arrows in the program's icons: the calendar puts its stock arrows back when its
+// layout direction changes.
 class CalendarAccess : public QObject {
 public:
     CalendarAccess(QCalendarWidget* calendar, std::function<QString(QDate)> place)
@@ -268,8 +285,19 @@ public:
         , place(std::move(place))
     {
         setObjectName(accessName);
+        calendar->installEventFilter(this);
     }
     std::function<QString(QDate)> place;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // After the calendar's own handling of the change.
+        if (watched == parent() && event->type() == QEvent::LayoutDirectionChange)
+            QMetaObject::invokeMethod(
+                this, [this] { setArrowIcons(static_cast<QCalendarWidget*>(parent())); }, Qt::QueuedConnection);
+        return false;
+    }
 };
 
 const CalendarAccess* accessOf(const QCalendarWidget* calendar)
@@ -309,6 +337,7 @@ void makeCalendarAccessible(QCalendarWidget* calendar, const QString& language, 
         QObject::connect(calendar, &QCalendarWidget::currentPageChanged, access,
                          [calendar] { calendar->setAccessibleName(monthShown(calendar)); });
     }
+    setArrowIcons(calendar);
     const PickerTexts texts(language);
     for (const auto& [name, text] : {std::pair{"qt_calendar_prevmonth", PickerText::previousMonth},
                                      std::pair{"qt_calendar_nextmonth", PickerText::nextMonth}}) {

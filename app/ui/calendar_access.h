@@ -7,7 +7,8 @@
 class QCalendarWidget;
 
 // A month calendar made for the keyboard and for screen readers: its month arrows become
-// Tab stops named, with a tooltip, in `language` and drawn with a focus ring; its grid of
+// Tab stops named, with a tooltip, in `language` and drawn with the program's chevrons
+// (not the style's stock arrows) and a focus ring; its grid of
 // days is read as the weekdays' full names and each day's full date under the calendar's
 // locale, followed by what `place` says of that day, when it says something. Called again
 // when the language changes.

@@ -58,9 +58,13 @@ DatePickerDialog::DatePickerDialog(QDate initialStart, QDate initialEnd, QDate f
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    for (auto* b : buttons->buttons())
+    for (auto* b : buttons->buttons()) {
         if (auto* push = qobject_cast<QPushButton*>(b))
             setKind(push, ButtonKind::Text);
+        // Text buttons, as in every other question of the program: where the desktop
+        // gives dialog buttons icons, the style's stock check and cross stay out.
+        b->setIcon(QIcon());
+    }
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -15,7 +15,7 @@ class QLabel;
 // picks a start and then an end (a click on a day, or Enter on the day the arrows
 // reached); the days between are highlighted. The month arrows are Tab stops with a name
 // and a tooltip, and a screen reader hears each day as its full date and its place in
-// the period.
+// the period. Every icon in it is one of the program's (Icons).
 class DatePickerDialog : public QDialog {
     Q_OBJECT
 public:

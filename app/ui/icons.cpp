@@ -12,6 +12,7 @@ namespace Icons {
 namespace {
 
 constexpr qreal penWidth = 1.8;
+const QString namePrefix = QStringLiteral("fretora-icon-");
 
 QPointF polar(QPointF centre, qreal radius, qreal degrees)
 {
@@ -50,6 +51,9 @@ void draw(QPainter& p, Kind kind)
         break;
     case Kind::Chevron:
         p.drawPolyline(QPolygonF({{9, 5}, {16, 12}, {9, 19}}));
+        break;
+    case Kind::ChevronBack:
+        p.drawPolyline(QPolygonF({{15, 5}, {8, 12}, {15, 19}}));
         break;
     case Kind::Person: {
         p.drawEllipse(QPointF(12, 8), 4, 4);
@@ -271,6 +275,7 @@ public:
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
     QIconEngine* clone() const override { return new Engine(m_kind, m_color); }
+    QString iconName() override { return namePrefix + QString::number(int(m_kind)); }
 
 private:
     Kind m_kind;
@@ -290,6 +295,11 @@ QList<Kind> allKinds()
 QIcon icon(Kind kind, const QColor& color)
 {
     return QIcon(new Engine(kind, color));
+}
+
+bool isOwn(const QIcon& icon)
+{
+    return icon.name().startsWith(namePrefix);
 }
 
 } // namespace Icons

@@ -13,7 +13,8 @@ enum class Kind {
     Menu,
     Close,
     Check,
-    Chevron,
+    Chevron,     // pointing to the end (right)
+    ChevronBack, // pointing to the start (left)
     Person,
     Lock,
     Eye,
@@ -47,7 +48,10 @@ enum class Kind {
 QList<Kind> allKinds();
 
 // `kind` drawn in `color` (invalid: the application palette's window text colour);
-// the disabled mode is drawn faded.
+// the disabled mode is drawn faded. Its name (QIcon::name) is "fretora-icon-<kind>".
 QIcon icon(Kind kind, const QColor& color = {});
+
+// Whether `icon` is one of this set's, not one of the style's stock icons.
+bool isOwn(const QIcon& icon);
 
 } // namespace Icons

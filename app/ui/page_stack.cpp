@@ -1,5 +1,7 @@
 #include "ui/page_stack.h"
 
+#include "ui/edit_guard.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,7 +31,7 @@ public:
         auto* stack = PageStack::of(static_cast<QWidget*>(watched));
         if (!stack || stack->depth() == 0)
             return false;
-        stack->close(stack->top());
+        stack->leave(stack->top());
         return true;
     }
 };
@@ -54,7 +56,7 @@ PageStack::PageStack(QWidget* parent)
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
         if (depth() > 0)
-            close(top());
+            leave(top());
     });
     // With no page above the root, Escape belongs to the root page (a drawer, a popup).
     escape->setEnabled(false);
@@ -182,6 +184,30 @@ void PageStack::focusAfterClose(QWidget* opener)
     }
     if (QWidget* f = now->focusWidget())
         f->setFocus();
+}
+
+QCoro::Task<void> PageStack::leave(QWidget* page)
+{
+    QPointer<PageStack> self = this;
+    const QPointer<QWidget> target = page;
+    // The pages that would go, top down: each asks about its own edits.
+    QList<QPointer<QWidget>> leaving;
+    bool found = false;
+    for (const Entry& e : std::as_const(d->pages)) {
+        found = found || e.page == page;
+        if (found && e.page)
+            leaving.prepend(e.page);
+    }
+    if (!found || !page)
+        co_return;
+    for (const QPointer<QWidget>& p : std::as_const(leaving)) {
+        if (!p)
+            continue;
+        const bool go = co_await EditGuard::mayLeave(p);
+        if (!go || !self || !target)
+            co_return;
+    }
+    self->close(target);
 }
 
 QWidget* PageStack::top() const

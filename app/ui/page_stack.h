@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <QCoro/QCoroTask>
 #include <functional>
 #include <memory>
 
@@ -9,7 +10,9 @@ class QStackedLayout;
 // The root's stack of pages: the bottom page (the login page or the partner shell)
 // and the pages pushed above it (settings, help, details). Only the top page is shown.
 // A pushed page draws its own title bar (TitleBar) with a back arrow that closes it;
-// Escape and the mouse's back button close the top page as well. Closing a page gives
+// Escape and the mouse's back button close the top page as well. When the page holds
+// unsaved edits (EditGuard), these ask first and close only on the user's yes. Closing a
+// page gives
 // the focus back to the control that had it when the page opened (the list of the row
 // that opened a detail, the settings button), when that control is still there.
 class PageStack : public QWidget {
@@ -26,6 +29,10 @@ public:
     void push(QWidget* page, std::function<void()> onClosed = {});
     // Closes `page` and every page above it (deleted later). No effect when absent.
     void close(QWidget* page);
+    // Closes `page` as the user asked for it (the back arrow, Escape, the mouse's back
+    // button): when it or a page above it holds unsaved edits, only once the user chose
+    // to discard them.
+    QCoro::Task<void> leave(QWidget* page);
     QWidget* top() const;
     int depth() const; // pages above the root
 

@@ -72,7 +72,7 @@ TitleBar::TitleBar(const QString& title, Leading leading, QWidget* parent)
                 }
                 QWidget* page = pageOf(this);
                 if (auto* stack = page ? PageStack::of(page) : nullptr)
-                    stack->close(page);
+                    stack->leave(page);
             });
         } else {
             parts->leading->setObjectName(QStringLiteral("title-menu"));

@@ -9,8 +9,9 @@ class QHBoxLayout;
 class QToolButton;
 
 // The bar at the top of a page: an optional back arrow (or menu button), the title,
-// and action widgets at the right. The back arrow closes the page in its PageStack
-// unless something is connected to `back`. A title too long for the bar ends in "…"
+// and action widgets at the right. The back arrow closes the page in its PageStack as
+// the user's leaving (PageStack::leave: unsaved edits ask first) unless something is
+// connected to `back`. A title too long for the bar ends in "…"
 // and shows whole as its tooltip. The back arrow's tooltip and accessible name are the
 // standard "Back" text of the interface language; the menu button's are given by the
 // page that shows it (setMenuText).

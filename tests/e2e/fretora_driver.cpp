@@ -147,6 +147,9 @@ private:
         return nullptr;
     }
 
+    // The drafts section: the requests page without the confirmed requests' number field.
+    bool draftsShown() const { return shown("requests-refresh") && !shown("requests-number"); }
+
     // Nothing shows a busy indicator.
     bool idle() const
     {
@@ -680,7 +683,7 @@ private:
             return;
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        waitFor(QStringLiteral("the drafts after saving"), [this] { return shown("requests-title") != nullptr; },
+        waitFor(QStringLiteral("the drafts after saving"), [this] { return draftsShown(); },
                 [this] {
                     auto* bar = window()->findChild<QLabel*>(QStringLiteral("snackbar"));
                     say(QStringLiteral("request-draft-saved ") + (bar ? bar->text() : QString()));
@@ -802,7 +805,7 @@ private:
         const auto listed = [this] {
             return shown("requests-table") || shown("requests-cards") || shown("requests-empty");
         };
-        openSection(3, QStringLiteral("the drafts"), [this, listed] { return shown("requests-title") && listed(); },
+        openSection(3, QStringLiteral("the drafts"), [this, listed] { return draftsShown() && listed(); },
                     [this, listed] {
                         openSection(10, QStringLiteral("the confirmed requests"),
                                     [this, listed] { return shown("requests-number") && listed(); },
@@ -1073,7 +1076,7 @@ private:
     void a11yRequests()
     {
         const auto listed = [this] { return shown("requests-table") || shown("requests-cards") || shown("requests-empty"); };
-        a11ySection(3, QStringLiteral("drafts"), [this, listed] { return shown("requests-title") && listed(); },
+        a11ySection(3, QStringLiteral("drafts"), [this, listed] { return draftsShown() && listed(); },
                     [this, listed] {
                         a11ySection(10, QStringLiteral("confirmed-requests"),
                                     [this, listed] { return shown("requests-number") && listed(); }, [this] {

@@ -4,6 +4,9 @@
 #include "support/alerts.h"
 #include "support/keyboard.h"
 #include "support/ui_fixture.h"
+#include "support/wheel.h"
+#include "ui/title_bar.h"
+#include "ui/input_rules.h"
 #include "ui/page_stack.h"
 #include "ui/snackbar.h"
 #include "ui/text_field.h"
@@ -11,13 +14,17 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -172,6 +179,7 @@ class PartnerRequestFormTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { installInputRules(); }
     void init()
     {
         fx.emplace();
@@ -283,6 +291,33 @@ private slots:
                      QString::fromUtf8("Não foi possível consultar os preços combinados. Tente novamente."));
         QVERIFY(combo("destination-country")->isVisible());
         QCOMPARE(combo("destination-state")->count(), 0);
+    }
+
+    // Scrolling the form with the wheel over a drop-down list leaves its choice alone and
+    // moves the page; once the list has the focus (a click, Tab) the wheel steps it.
+    void wheelScrollsTheFormUnlessTheListHasTheFocus()
+    {
+        fx->http->answers << countries() << cargo();
+        make();
+        stack->resize(900, 420);
+        QTRY_VERIFY(!form->state().loading);
+        auto* bar = find<QScrollArea>("request-scroll")->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QComboBox* country = combo("origin-country");
+        choose(country, "PT");
+        QTRY_VERIFY(!form->state().loading);
+        find<QPushButton>("request-draft")->setFocus();
+
+        turnWheel(country, -1);
+        QCOMPARE(country->currentData().toString(), QStringLiteral("PT"));
+        QVERIFY(!country->hasFocus());
+        QVERIFY(bar->value() > 0);
+
+        bar->setValue(0);
+        country->setFocus();
+        turnWheel(country, -1);
+        QCOMPARE(country->currentData().toString(), QStringLiteral("ES"));
+        QCOMPARE(bar->value(), 0);
     }
 
     void freightsFieldTakesOneOrTwoDigits()
@@ -694,6 +729,138 @@ private slots:
         fx->http->answers << saved("9");
         form->save(send);
         QTRY_COMPARE(shell->section(), section);
+    }
+
+    // Every way of leaving the form after typing asks "Discard the changes?" first: Keep
+    // editing keeps what was typed, Discard leaves. Nothing asks when nothing changed. The
+    // back arrow, Escape and the mouse's back button close a continued draft's page; the
+    // menu and sign-out leave a new form in the shell.
+    void leavingAfterTypingAsksFirst_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("discard");
+        for (const char* way : {"back arrow", "Escape", "mouse back", "other section", "sign-out"}) {
+            QTest::addRow("%s, keep editing", way) << way << true << false;
+            QTest::addRow("%s, discard", way) << way << true << true;
+        }
+        QTest::newRow("back arrow, nothing typed") << "back arrow" << false << true;
+        QTest::newRow("other section, nothing typed") << "other section" << false << true;
+        QTest::newRow("sign-out, nothing typed") << "sign-out" << false << true;
+    }
+    void leavingAfterTypingAsksFirst()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, typed);
+        QFETCH(bool, discard);
+        const bool inShell = way == "other section" || way == "sign-out";
+        PageStack pages;
+        PartnerShell* shell = nullptr;
+        int signOuts = 0;
+        bool closed = false;
+        if (inShell) {
+            for (int i = 0; i < 3; ++i) // the dashboard's loads
+                fx->http->answers << FakeHttpClient::transport();
+            fx->http->answers << countries() << cargo();
+            shell = new PartnerShell(session(), [&] { ++signOuts; }, {});
+            pages.setRoot(shell);
+            shell->open(2);
+            form = qobject_cast<PartnerRequestForm*>(shell->content());
+        } else {
+            scriptDraftLoad();
+            pages.setRoot(new QWidget);
+            pages.push(PartnerRequestForm::page(QStringLiteral("Continuar #88"), session(), draftRow()),
+                       [&] { closed = true; });
+            form = pages.top()->findChild<PartnerRequestForm*>();
+        }
+        pages.resize(1200, 900);
+        pages.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pages));
+        QVERIFY(form);
+        QTRY_VERIFY(!form->state().loading);
+        QVERIFY(!form->hasUnsavedEdits());
+        if (typed) {
+            QTest::keyClicks(edit("quantity"), "12");
+            Modal::setNextAnswer(discard ? QVariant(true) : QVariant());
+        }
+        const QString quantity = edit("quantity")->text();
+
+        if (way == "back arrow") {
+            QTest::mouseClick(pages.top()->findChild<TitleBar*>()->leadingButton(), Qt::LeftButton);
+        } else if (way == "Escape") {
+            edit("quantity")->setFocus();
+            QTest::keyClick(edit("quantity"), Qt::Key_Escape);
+        } else if (way == "mouse back") {
+            QTest::mousePress(edit("quantity"), Qt::BackButton);
+        } else if (way == "other section") {
+            QTest::mouseClick(shell->findChild<QAbstractButton*>("partner-menu-0"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(shell->findChild<QAbstractButton*>("partner-menu-logout"), Qt::LeftButton);
+        }
+
+        QCOMPARE(Modal::askedCount(), typed ? 1 : 0);
+        QVERIFY(!Modal::hasQueuedAnswer());
+        const bool left = inShell ? (way == "sign-out" ? signOuts == 1 : shell->section() == 0) : closed;
+        QCOMPARE(left, discard);
+        if (!discard) {
+            QVERIFY(form);
+            QCOMPARE(edit("quantity")->text(), quantity);
+            QCOMPARE(form->state().quantity, quantity);
+        }
+    }
+
+    // The question itself: its texts in the form's language, Keep editing the default
+    // answer that Enter gives, and nothing lost when the user presses Enter.
+    void theQuestionKeepsEditingOnEnter()
+    {
+        scriptDraftLoad();
+        PageStack pages;
+        pages.setRoot(new QWidget);
+        bool closed = false;
+        pages.push(PartnerRequestForm::page(QStringLiteral("#88"), session(QStringLiteral("FI")), draftRow()),
+                   [&] { closed = true; });
+        form = pages.top()->findChild<PartnerRequestForm*>();
+        pages.resize(900, 900);
+        pages.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pages));
+        QTRY_VERIFY(!form->state().loading);
+        QTest::keyClicks(edit("quantity"), "5");
+        QTest::mouseClick(pages.top()->findChild<TitleBar*>()->leadingButton(), Qt::LeftButton);
+        QDialog* question = nullptr;
+        QTRY_VERIFY(form && (question = form->findChild<QDialog*>("edit-guard")) && question->isVisible());
+        QCOMPARE(question->findChild<QLabel*>()->text(), QStringLiteral("Hylätäänkö muutokset?"));
+        auto* keep = question->findChild<QPushButton*>("edit-guard-keep");
+        QCOMPARE(keep->text(), QStringLiteral("Jatka muokkausta"));
+        QCOMPARE(question->findChild<QPushButton*>("edit-guard-discard")->text(), QStringLiteral("Hylkää"));
+        QVERIFY(keep->isDefault());
+        // A second way of leaving while the question is open asks nothing more.
+        QTest::mousePress(question, Qt::BackButton);
+        QCOMPARE(Modal::askedCount(), 1);
+        QTRY_VERIFY(question->isActiveWindow());
+        QTest::keyClick(question, Qt::Key_Return);
+        QTRY_VERIFY(!form->findChild<QDialog*>("edit-guard"));
+        QVERIFY(!closed);
+        QCOMPARE(edit("quantity")->text(), QStringLiteral("35"));
+    }
+
+    // After a successful save nothing asks; while the save's reply is still on its way the
+    // edits are not saved yet, and a failed save keeps them unsaved.
+    void savedFormLeavesWithoutAQuestion()
+    {
+        fillNewForm();
+        QVERIFY(form->hasUnsavedEdits());
+        fx->http->answers << saved("9").held();
+        form->save(false);
+        QVERIFY(form->hasUnsavedEdits());
+        fx->http->releaseAll();
+        QTRY_COMPARE(savedCalls.size(), 1);
+        QVERIFY(!form->hasUnsavedEdits());
+
+        fillNewForm();
+        fx->http->answers << FakeHttpClient::transport();
+        form->save(false);
+        QTRY_VERIFY(form->state().failed);
+        QVERIFY(form->hasUnsavedEdits());
     }
 
     void existingRequestPageClosesAfterASave()

@@ -9,8 +9,10 @@
 #include "ui/page_stack.h"
 #include "ui/snackbar.h"
 #include "ui/text_field.h"
+#include "ui/title_bar.h"
 
 #include <QDialogButtonBox>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -395,6 +397,72 @@ private Q_SLOTS:
         fx->http->release();
         QTest::qWait(20);
         QCOMPARE(fx->http->requestCount(), 3); // no reload after the "pending" answer
+    }
+
+    // Leaving the company details after typing asks first: Keep editing keeps the typed
+    // text, Discard closes the page. Nothing asks when nothing changed, while the profile
+    // is still on its way (it then arrives to a page that is gone), or once the change
+    // was sent.
+    void leavingAfterTypingAsksFirst_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("discard");
+        QTest::newRow("typed, back arrow, keep editing") << "typed" << "back arrow" << true << false;
+        QTest::newRow("typed, back arrow, discard") << "typed" << "back arrow" << true << true;
+        QTest::newRow("typed, Escape, keep editing") << "typed" << "Escape" << true << false;
+        QTest::newRow("typed, Escape, discard") << "typed" << "Escape" << true << true;
+        QTest::newRow("unchanged, back arrow") << "unchanged" << "back arrow" << false << true;
+        QTest::newRow("still loading, Escape") << "loading" << "Escape" << false << true;
+        QTest::newRow("sent, back arrow") << "sent" << "back arrow" << false << true;
+    }
+    void leavingAfterTypingAsksFirst()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, way);
+        QFETCH(bool, asks);
+        QFETCH(bool, discard);
+        PageStack stack;
+        stack.setRoot(new QWidget);
+        stack.resize(700, 900);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowActive(&stack));
+        FakeHttpClient::Answer read = FakeHttpClient::ok(readReply());
+        fx->http->answers.append(before == "loading" ? read.held() : read);
+        QPointer<EntityProfilePage> profile = new EntityProfilePage(session);
+        bool closed = false;
+        stack.push(profile, [&] { closed = true; });
+        if (before != "loading")
+            QTRY_VERIFY(profile->profile().has_value() && !profile->busy());
+        auto street = [&] { return profile->findChild<TextField*>(QStringLiteral("a:M1:Morada2")); };
+        if (before == "typed" || before == "sent") {
+            QTest::keyClicks(street()->edit(), "!");
+            QVERIFY(profile->hasUnsavedEdits());
+        }
+        if (before == "sent") {
+            fx->http->answers.append(FakeHttpClient::ok(errorReply("0")));
+            Modal::setNextAnswer(true);
+            QTest::mouseClick(profile->findChild<QPushButton*>(QStringLiteral("entity-profile-send")), Qt::LeftButton);
+            QTRY_VERIFY(!profile->busy());
+        }
+        Modal::clearAnswers();
+        if (asks)
+            Modal::setNextAnswer(discard ? QVariant(true) : QVariant());
+
+        if (way == "back arrow") {
+            QTest::mouseClick(profile->findChild<TitleBar*>()->leadingButton(), Qt::LeftButton);
+        } else {
+            QTest::keyClick(profile, Qt::Key_Escape);
+        }
+        QCOMPARE(Modal::askedCount(), asks ? 1 : 0);
+        QCOMPARE(closed, discard);
+        if (!discard)
+            QCOMPARE(street()->text(), QStringLiteral("Armazém B!"));
+        if (before == "loading") {
+            fx->http->release();
+            QTRY_VERIFY(profile.isNull());
+        }
     }
 
     void settingsOpensThePageInTheChosenLanguage()

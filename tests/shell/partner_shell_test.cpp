@@ -304,29 +304,40 @@ private slots:
         QVERIFY(!f.find<QAbstractButton>("partner-menu-9")->isChecked());
     }
 
-    void draftsCarryTheirOwnTitleBar()
+    // The drafts are a section like the others: the shell's title bar with the section's
+    // title and, in a narrow window, the menu button that opens the drawer; no back arrow
+    // of their own.
+    void draftsAreASectionLikeTheOthers_data()
     {
-        Fixture f(session("7", QStringLiteral("GB")));
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1200;
+        QTest::newRow("narrow") << 600;
+    }
+    void draftsAreASectionLikeTheOthers()
+    {
+        QFETCH(int, width);
+        Fixture f(session("7", QStringLiteral("GB")), width);
+        f.shell->open(3);
         auto* shellBar = f.find<TitleBar>("partner-title-bar");
+        QVERIFY(shellBar->isVisible());
+        QCOMPARE(shellBar->title(), QStringLiteral("Search drafts"));
+        auto* own = f.find<TitleBar>("requests-title");
+        QVERIFY(!own || !own->isVisible());
+        QVERIFY(f.find<QToolButton>("requests-refresh")->isVisible());
+
+        QToolButton* menuButton = shellBar->leadingButton();
+        QCOMPARE(menuButton->isVisible(), width < PartnerShell::wideWidth);
+        if (!menuButton->isVisible())
+            return;
+        QTest::mouseClick(menuButton, Qt::LeftButton);
+        QVERIFY(f.shell->isDrawerOpen());
+        f.click("partner-menu-10");
+        QVERIFY(!f.shell->isDrawerOpen());
+        QCOMPARE(shellBar->title(), QStringLiteral("Confirmed requests"));
+        QTest::mouseClick(menuButton, Qt::LeftButton);
         f.click("partner-menu-3");
         QCOMPARE(f.shell->section(), 3);
-        QVERIFY(!shellBar->isVisible());
-        auto* drafts = f.find<TitleBar>("requests-title");
-        QVERIFY(drafts && drafts->isVisible());
-        QCOMPARE(drafts->title(), QStringLiteral("Search drafts"));
-
-        f.click("partner-menu-10");
-        QVERIFY(shellBar->isVisible());
-        QCOMPARE(shellBar->title(), QStringLiteral("Confirmed requests"));
-        QVERIFY(!drafts->isVisible());
-
-        // The drafts page's back arrow leads Home.
-        f.shell->open(3);
-        QTest::mouseClick(drafts->leadingButton(), Qt::LeftButton);
-        QCOMPARE(f.shell->section(), 0);
-        QCOMPARE(f.stack.depth(), 0);
-        QVERIFY(shellBar->isVisible());
-        QCOMPARE(shellBar->title(), QStringLiteral("Home"));
+        QVERIFY(menuButton->isVisible());
     }
 
     void requestsPageKeptBetweenDraftsAndConfirmed()
@@ -386,9 +397,7 @@ private slots:
         QCOMPARE(menu.last(), QStringLiteral("menu-logout=Sign out"));
         QVERIFY(f.find<QAbstractButton>(QStringLiteral("partner-menu-%1").arg(section))->isChecked());
         QCOMPARE(f.find<QToolButton>("partner-settings-button")->toolTip(), QStringLiteral("Settings"));
-        const QString shown = section == 3 ? f.find<TitleBar>("requests-title")->title()
-                                           : f.find<TitleBar>("partner-title-bar")->title();
-        QCOMPARE(shown, title);
+        QCOMPARE(f.find<TitleBar>("partner-title-bar")->title(), title);
         QTest::qWait(0);
         QVERIFY(!screen.isNull());
     }

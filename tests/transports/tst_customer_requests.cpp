@@ -99,14 +99,13 @@ class CustomerRequestsTest : public QObject {
     std::unique_ptr<PageStack> stack;
     PartnerRequestsPage* page = nullptr;
     QList<Opened> opened;
-    int backs = 0;
 
     FakeHttpClient& http() { return *fx->http; }
 
     void show(bool drafts, int width = 1100, const QString& lingua = QStringLiteral("GB"))
     {
         stack = std::make_unique<PageStack>();
-        page = new PartnerRequestsPage(session(lingua), drafts, [this] { ++backs; });
+        page = new PartnerRequestsPage(session(lingua), drafts);
         stack->setRoot(page);
         stack->resize(width, 700);
         stack->show();
@@ -164,7 +163,6 @@ private slots:
         fx.emplace();
         formPage = PartnerRequestsPage::requestPage;
         opened.clear();
-        backs = 0;
         PartnerRequestsPage::requestPage = [this](const QString& title, Session, Row request) {
             auto* w = new QWidget;
             opened.append({title, request, w});
@@ -446,9 +444,8 @@ private slots:
         QCOMPARE(area(), find<QWidget>("requests-failure"));
         QCOMPARE(message(), QStringLiteral("Unable to retrieve the agreed prices. Please try again."));
         typeInto("requests-search", QStringLiteral("viseu"));
-        auto* refresh = find<QToolButton>("requests-refresh-title"); // drafts: in the title bar
+        auto* refresh = find<QToolButton>("requests-refresh"); // in the button row, under the shell's title
         QVERIFY(refresh->isVisible());
-        QVERIFY(!find<QToolButton>("requests-refresh")->isVisible());
         QTest::mouseClick(refresh, Qt::LeftButton);
         QTRY_COMPARE(http().heldCount(), 1);
         QCOMPARE(area(), find<QWidget>("requests-busy")->parentWidget());
@@ -513,7 +510,6 @@ private slots:
         QTRY_COMPARE(http().requestCount(), 2);
         QVERIFY(http().requests.at(1).text().contains(QStringLiteral("<Language>PT</Language>")));
         QTRY_COMPARE(shown(), QStringList{"#507=Rascunho"});
-        QCOMPARE(find<TitleBar>("requests-title")->title(), QStringLiteral("Pesquisa de rascunhos"));
         page->setSession(session(QStringLiteral("PT")));
         QTest::qWait(20);
         QCOMPARE(http().requestCount(), 2);
@@ -538,19 +534,6 @@ private slots:
         // Sent mode is embedded: no title bar, the refresh button in the button row.
         QVERIFY(!find<TitleBar>("requests-title")->isVisible());
         QVERIFY(find<QToolButton>("requests-refresh")->isVisible());
-    }
-
-    // The drafts page's back arrow calls back.
-    void backArrow()
-    {
-        http().answers << FakeHttpClient::ok(requestsReply({}));
-        show(true);
-        loaded();
-        QCOMPARE(message(), QStringLiteral("No data"));
-        auto* bar = find<TitleBar>("requests-title");
-        QCOMPARE(bar->leadingButton()->toolTip(), QStringLiteral("Back to agreed prices"));
-        QTest::mouseClick(bar->leadingButton(), Qt::LeftButton);
-        QCOMPARE(backs, 1);
     }
 };
 

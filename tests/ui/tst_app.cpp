@@ -405,6 +405,48 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     }
 
+    // Closing the window while the request form holds what the user typed asks first:
+    // Keep editing keeps the window and the text, Discard closes it. With nothing typed
+    // the window closes at once.
+    void closingTheWindowAsksAboutUnsavedEdits_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("discard");
+        QTest::newRow("nothing typed") << false << true;
+        QTest::newRow("typed, keep editing") << true << false;
+        QTest::newRow("typed, discard") << true << true;
+    }
+    void closingTheWindowAsksAboutUnsavedEdits()
+    {
+        QFETCH(bool, typed);
+        QFETCH(bool, discard);
+        answerSignIn();
+        App app;
+        app.show();
+        QVERIFY(QTest::qWaitForWindowActive(&app));
+        QTRY_VERIFY(app.configLoaded());
+        type(app, QStringLiteral("jo"), QStringLiteral("pw"));
+        QTest::mouseClick(submit(app), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<PartnerShell*>(app.content()));
+        const QByteArray combos = soapReply("<Error>0</Error><Codigo>PT</Codigo><Descricao>Portugal</Descricao>");
+        http->answers << FakeHttpClient::ok(combos) << FakeHttpClient::ok(combos);
+        find<QAbstractButton>(app.content(), "partner-menu-2")->click();
+        QLineEdit* quantity = nullptr;
+        QTRY_VERIFY((quantity = find<TextField>(app.content(), "request-quantity")->edit()) && quantity->isVisible());
+        if (typed) {
+            QTest::keyClicks(quantity, "4");
+            Modal::setNextAnswer(discard ? QVariant(true) : QVariant());
+        }
+
+        app.close();
+        QCOMPARE(Modal::askedCount(), typed ? 1 : 0);
+        QTRY_COMPARE(app.isVisible(), !discard);
+        QTest::qWait(10);
+        QCOMPARE(app.isVisible(), !discard);
+        if (!discard)
+            QCOMPARE(quantity->text(), QStringLiteral("4"));
+    }
+
     // Escape with the language list open closes the list only: the page and what was
     // changed on it stay until a second Escape.
     void escapeClosesOnlyTheLanguageList()

@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "support/ui_fixture.h"
 #include "ui/date_picker.h"
+#include "ui/icons.h"
 #include "ui/keyboard.h"
 
 #include <QAccessible>
@@ -10,7 +11,9 @@
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -65,6 +68,29 @@ QMap<QDate, QString> dayNames(DatePickerDialog& dialog)
     return names;
 }
 
+// A desktop whose dialog buttons carry the style's stock icons (a check, a cross).
+class ButtonIconsStyle : public QProxyStyle {
+public:
+    ButtonIconsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// The buttons of `w` that show an icon not from the program's set.
+QStringList stockIcons(QWidget* w)
+{
+    QStringList out;
+    for (auto* b : w->findChildren<QAbstractButton*>())
+        if (!b->icon().isNull() && !Icons::isOwn(b->icon()))
+            out << b->objectName() + QLatin1Char('/') + b->text();
+    return out;
+}
+
 } // namespace
 
 class TestDatePicker : public QObject {
@@ -78,6 +104,26 @@ private Q_SLOTS:
     {
         fx.reset();
         Clock::setNowForTests(std::nullopt);
+    }
+
+    // Every icon of the picker is one of the program's: the month arrows are its
+    // chevrons, in either layout direction, and OK and Cancel carry no stock icon even
+    // where the desktop gives dialog buttons icons.
+    void noStockIcons()
+    {
+        const QString styleName = QApplication::style()->name();
+        QApplication::setStyle(new ButtonIconsStyle);
+        DatePickerDialog dialog(QDate(2026, 6, 10), QDate(), QDate(2000, 1, 1), QDate(2100, 12, 31),
+                                QLocale(QStringLiteral("fi_FI")), true);
+        QApplication::setStyle(QStyleFactory::create(styleName));
+        dialog.show();
+        QCOMPARE(stockIcons(&dialog), QStringList());
+        QCOMPARE(arrow(dialog, false)->icon().name(), Icons::icon(Icons::Kind::ChevronBack).name());
+        QCOMPARE(arrow(dialog, true)->icon().name(), Icons::icon(Icons::Kind::Chevron).name());
+
+        dialog.calendar()->setLayoutDirection(Qt::RightToLeft);
+        QTRY_COMPARE(arrow(dialog, false)->icon().name(), Icons::icon(Icons::Kind::Chevron).name());
+        QCOMPARE(stockIcons(&dialog), QStringList());
     }
 
     void opensOnTodayOfTheClock_data()
