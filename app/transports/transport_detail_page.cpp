@@ -385,7 +385,7 @@ void TransportDetailPage::refresh()
     // The scrolling page is a Tab stop: a screen reader names it as the page.
     if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("transport-detail-scroll")))
         scroll->setAccessibleName(client[ClientText::transport] + QStringLiteral(" #") + m_number);
-    m_error->setText(RequestTexts(language())[RequestText::readError]);
+    m_error->setText(RequestTexts(language())[RequestText::loadError]);
     switch (m_state.phase) {
     case Phase::Loading: m_pages->setCurrentIndex(0); break;
     case Phase::Failed: m_pages->setCurrentIndex(1); break;
@@ -483,5 +483,5 @@ QCoro::Task<void> TransportDetailPage::attachments()
 
 void TransportDetailPage::openFailed()
 {
-    Snackbar::show(this, RequestTexts(language())[RequestText::readError]);
+    Snackbar::show(this, RequestTexts(language())[RequestText::loadError]);
 }

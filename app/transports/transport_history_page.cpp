@@ -376,7 +376,7 @@ void TransportHistoryPage::retranslate()
     m_clearButton->setText(request[RequestText::clear]);
     m_searchButton->setText(request[RequestText::search]);
     m_allButton->setText(request[RequestText::all]);
-    m_errorLabel->setText(request[RequestText::readError]);
+    m_errorLabel->setText(request[RequestText::loadError]);
     m_retryButton->setText(request[RequestText::retry]);
     m_emptyLabel->setText(client[ClientText::empty]);
     // The month arrows named in the language; the days read as full dates.

@@ -282,9 +282,46 @@ private slots:
         QVERIFY(s.loaded());
         auto* error = s.find<QLabel>("transport-detail-error");
         QVERIFY(error->isVisible());
-        QCOMPARE(error->text(), RequestTexts("PT")[RequestText::readError]);
+        QCOMPARE(error->text(), RequestTexts("PT")[RequestText::loadError]);
         QVERIFY(!s.find<QWidget>("transport-detail-summary"));
         QCOMPARE(s.find<TitleBar>("transport-detail-title-bar")->title(), QStringLiteral("Frete #4711"));
+    }
+
+    // Every failure of the page names the data, not the agreed prices of the request
+    // form: the freight that does not load, an attachment the check rejects, an invoice
+    // that does not come.
+    void failuresSayTheDataDidNotLoad_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        const QString pt = QStringLiteral("Não foi possível obter os dados. Tente novamente.");
+        const QString fi = QStringLiteral("Tietoja ei voitu hakea. Yritä uudelleen.");
+        for (const char* what : {"detail", "attachment", "invoice"}) {
+            QTest::addRow("%s PT", what) << what << "PT" << pt;
+            QTest::addRow("%s FI", what) << what << "FI" << fi;
+        }
+    }
+    void failuresSayTheDataDidNotLoad()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        Shown s;
+        s.script->fail = what == QLatin1String("detail");
+        s.script->detail.attachments = {file("Guia.pdf", QStringLiteral("https://evil.example/File/a_1.pdf"))};
+        s.open(session("7", language));
+        QVERIFY(s.loaded());
+        if (what == QLatin1String("detail")) {
+            QCOMPARE(s.find<QLabel>("transport-detail-error")->text(), text);
+            return;
+        }
+        s.script->fail = true;
+        if (what == QLatin1String("attachment"))
+            s.page->openAttachment(0);
+        else
+            s.page->openInvoice();
+        QTRY_COMPARE(Snackbar::current(s.page), text);
     }
 
     void placesSideBySideFrom650()
@@ -328,7 +365,7 @@ private slots:
             QTRY_COMPARE(fx->opener->opened, QList<QUrl>{QUrl(url)});
             QVERIFY(Snackbar::current(s.page).isEmpty());
         } else {
-            QTRY_COMPARE(Snackbar::current(s.page), RequestTexts("PT")[RequestText::readError]);
+            QTRY_COMPARE(Snackbar::current(s.page), RequestTexts("PT")[RequestText::loadError]);
             QVERIFY(fx->opener->opened.isEmpty());
         }
         QVERIFY(!s.page->isBusy());
@@ -344,7 +381,7 @@ private slots:
         fx->opener->succeed = false;
         s.page->openAttachment(0);
         QCOMPARE(fx->opener->opened.size(), 1);
-        QTRY_COMPARE(Snackbar::current(s.page), RequestTexts("PT")[RequestText::readError]);
+        QTRY_COMPARE(Snackbar::current(s.page), RequestTexts("PT")[RequestText::loadError]);
         QVERIFY(!s.page->isBusy());
     }
 
@@ -376,7 +413,7 @@ private slots:
         QVERIFY(s.loaded());
         s.script->fail = true;
         s.page->openInvoice();
-        QTRY_COMPARE(Snackbar::current(s.page), RequestTexts("PT")[RequestText::readError]);
+        QTRY_COMPARE(Snackbar::current(s.page), RequestTexts("PT")[RequestText::loadError]);
         QVERIFY(fx->opener->opened.isEmpty());
         QVERIFY(!s.page->isBusy());
         QVERIFY(s.find<QWidget>("transport-detail-summary")->isVisible()); // the page stays
