@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QtMath>
+#include <functional>
 
 namespace Icons {
 namespace {
@@ -234,8 +235,8 @@ void draw(QPainter& p, Kind kind)
 
 class Engine : public QIconEngine {
 public:
-    Engine(Kind kind, QColor color)
-        : m_kind(kind)
+    Engine(std::function<void(QPainter&)> drawing, QColor color)
+        : m_draw(std::move(drawing))
         , m_color(color)
     {
     }
@@ -253,7 +254,7 @@ public:
         painter->scale(side / 24.0, side / 24.0);
         painter->setPen(QPen(c, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter->setBrush(Qt::NoBrush);
-        draw(*painter, m_kind);
+        m_draw(*painter);
         painter->restore();
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
@@ -270,10 +271,10 @@ public:
         return pm;
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new Engine(m_kind, m_color); }
+    QIconEngine* clone() const override { return new Engine(m_draw, m_color); }
 
 private:
-    Kind m_kind;
+    std::function<void(QPainter&)> m_draw;
     QColor m_color;
 };
 
@@ -289,7 +290,50 @@ QList<Kind> allKinds()
 
 QIcon icon(Kind kind, const QColor& color)
 {
-    return QIcon(new Engine(kind, color));
+    return QIcon(new Engine([kind](QPainter& p) { draw(p, kind); }, color));
+}
+
+FileKind fileKindOf(const QString& name)
+{
+    // The ending of the last path segment, without a query.
+    const QString last = name.section(QLatin1Char('?'), 0, 0).trimmed().section(QLatin1Char('/'), -1);
+    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return FileKind::Other;
+    const QString ending = last.mid(dot + 1).toLower();
+    if (ending == QLatin1String("pdf"))
+        return FileKind::Pdf;
+    static const QStringList pictures = {QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                         QStringLiteral("gif"),  QStringLiteral("bmp"), QStringLiteral("tif"),
+                                         QStringLiteral("tiff"), QStringLiteral("webp"), QStringLiteral("heic")};
+    return pictures.contains(ending) ? FileKind::Image : FileKind::Other;
+}
+
+QIcon fileIcon(FileKind kind, const QColor& color)
+{
+    return QIcon(new Engine(
+        [kind](QPainter& p) {
+            if (kind == FileKind::Other) {
+                draw(p, Kind::Document);
+                return;
+            }
+            p.drawPolygon(QPolygonF({{6, 3}, {14, 3}, {19, 8}, {19, 21}, {6, 21}}));
+            p.drawPolyline(QPolygonF({{14, 3}, {14, 8}, {19, 8}}));
+            if (kind == FileKind::Pdf) {
+                // The letters in the lower half of the page, bold enough to read at 20 px.
+                QFont font = p.font();
+                font.setPixelSize(6);
+                font.setBold(true);
+                font.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
+                p.setFont(font);
+                p.drawText(QRectF(6, 11, 13, 8), Qt::AlignCenter, QStringLiteral("PDF"));
+                return;
+            }
+            // A picture: a sun above two hills.
+            dot(p, QPointF(10, 10.5), 1.4);
+            p.drawPolyline(QPolygonF({{6.5, 19}, {10.5, 14.5}, {13, 17}, {15, 15}, {18.5, 19}}));
+        },
+        color));
 }
 
 } // namespace Icons
