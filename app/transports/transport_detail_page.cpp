@@ -149,7 +149,7 @@ public:
         }
         m_list->setModel(model);
         m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_list->setIconSize(QSize(24, 24));
+        m_list->setIconSize(QSize(28, 28));
         m_list->setSpacing(4);
         m_list->setFrameShape(QFrame::NoFrame);
         m_list->setCursor(Qt::PointingHandCursor);

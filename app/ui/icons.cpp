@@ -235,9 +235,12 @@ void draw(QPainter& p, Kind kind)
 
 class Engine : public QIconEngine {
 public:
-    Engine(std::function<void(QPainter&)> drawing, QColor color)
+    // `selectedInverse`: in the selected mode (a chosen row of a list) the icon takes the
+    // palette's highlighted text colour, like the row's text.
+    Engine(std::function<void(QPainter&)> drawing, QColor color, bool selectedInverse = false)
         : m_draw(std::move(drawing))
         , m_color(color)
+        , m_selectedInverse(selectedInverse)
     {
     }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
@@ -246,6 +249,8 @@ public:
         if (side <= 0)
             return;
         QColor c = m_color.isValid() ? m_color : QGuiApplication::palette().color(QPalette::WindowText);
+        if (mode == QIcon::Selected && m_selectedInverse)
+            c = QGuiApplication::palette().color(QPalette::HighlightedText);
         if (mode == QIcon::Disabled)
             c.setAlphaF(0.38);
         painter->save();
@@ -271,11 +276,12 @@ public:
         return pm;
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new Engine(m_draw, m_color); }
+    QIconEngine* clone() const override { return new Engine(m_draw, m_color, m_selectedInverse); }
 
 private:
     std::function<void(QPainter&)> m_draw;
     QColor m_color;
+    bool m_selectedInverse = false;
 };
 
 } // namespace
@@ -322,18 +328,18 @@ QIcon fileIcon(FileKind kind, const QColor& color)
             if (kind == FileKind::Pdf) {
                 // The letters in the lower half of the page, bold enough to read at 20 px.
                 QFont font = p.font();
-                font.setPixelSize(6);
+                font.setPixelSize(7);
                 font.setBold(true);
-                font.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
+                font.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
                 p.setFont(font);
-                p.drawText(QRectF(6, 11, 13, 8), Qt::AlignCenter, QStringLiteral("PDF"));
+                p.drawText(QRectF(5, 11, 15, 9), Qt::AlignCenter, QStringLiteral("PDF"));
                 return;
             }
             // A picture: a sun above two hills.
             dot(p, QPointF(10, 10.5), 1.4);
             p.drawPolyline(QPolygonF({{6.5, 19}, {10.5, 14.5}, {13, 17}, {15, 15}, {18.5, 19}}));
         },
-        color));
+        color, true));
 }
 
 } // namespace Icons

@@ -59,7 +59,8 @@ enum class FileKind { Pdf, Image, Other };
 FileKind fileKindOf(const QString& name);
 
 // The line icon of a file of `kind`: a page with a folded corner, marked "PDF" for a
-// document, with hills and a sun for a picture, with lines of text otherwise.
+// document, with hills and a sun for a picture, with lines of text otherwise. On a selected
+// row it takes the colour of the row's text.
 QIcon fileIcon(FileKind kind, const QColor& color = {});
 
 } // namespace Icons
