@@ -1,20 +1,44 @@
 #include "sample_data.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace backoffice {
 
-bool english(const QString& language)
+Lang langOf(const QString& language)
 {
-    const QString l = language.trimmed().toUpper();
-    return l == QLatin1String("GB") || l == QLatin1String("US") || l.startsWith(QLatin1String("EN"));
+    // "FI", "fi-FI", "fi_FI", "en-GB": the language is what comes before the country.
+    const QString l = language.trimmed().toUpper().section(QRegularExpression(QStringLiteral("[-_]")), 0, 0);
+    if (l.isEmpty() || l == QLatin1String("PT") || l == QLatin1String("BR"))
+        return Lang::PT;
+    if (l == QLatin1String("ES"))
+        return Lang::ES;
+    if (l == QLatin1String("FR"))
+        return Lang::FR;
+    if (l == QLatin1String("DE"))
+        return Lang::DE;
+    if (l == QLatin1String("FI"))
+        return Lang::FI;
+    return Lang::GB;
 }
 
 namespace {
-QString tr2(const QString& language, const char* pt, const char* gb)
-{
-    return QString::fromUtf8(english(language) ? gb : pt);
-}
+// A text in each language the back office writes, in the order of Lang.
+struct Text {
+    const char* pt;
+    const char* gb;
+    const char* es;
+    const char* fr;
+    const char* de;
+    const char* fi;
+
+    QString in(const QString& language) const { return in(langOf(language)); }
+    QString in(Lang lang) const
+    {
+        const char* const all[] = {pt, gb, es, fr, de, fi};
+        return QString::fromUtf8(all[static_cast<int>(lang)]);
+    }
+};
 
 // Deterministic mixing for the sample figures.
 quint32 mix(quint32 a, quint32 b)
@@ -55,33 +79,30 @@ const District districtTable[] = {
     {"FR", "75", "Paris"},  {"FR", "69", "Rhône"},     {"DE", "BY", "Bayern"},  {"DE", "HH", "Hamburg"},
 };
 
-// Option texts in Portuguese, English and German; every other language reads Portuguese.
+// Option texts by code.
 struct Named {
     const char* code;
-    const char* pt;
-    const char* gb;
-    const char* de;
+    Text name;
 
-    QString in(const QString& language) const
-    {
-        if (language.trimmed().toUpper().startsWith(QLatin1String("DE")))
-            return QString::fromUtf8(de);
-        return tr2(language, pt, gb);
-    }
+    QString in(const QString& language) const { return name.in(language); }
 };
 
 const Named countryTable[] = {
-    {"PT", "Portugal", "Portugal", "Portugal"}, {"ES", "Espanha", "Spain", "Spanien"},
-    {"FR", "França", "France", "Frankreich"},   {"DE", "Alemanha", "Germany", "Deutschland"},
+    {"PT", {"Portugal", "Portugal", "Portugal", "Portugal", "Portugal", "Portugali"}},
+    {"ES", {"Espanha", "Spain", "España", "Espagne", "Spanien", "Espanja"}},
+    {"FR", {"França", "France", "Francia", "France", "Frankreich", "Ranska"}},
+    {"DE", {"Alemanha", "Germany", "Alemania", "Allemagne", "Deutschland", "Saksa"}},
 };
 
 const Named cargoTable[] = {
-    {"PAL", "Paletes", "Pallets", "Paletten"},
-    {"GRN", "Granel sólido", "Dry bulk", "Schüttgut"},
-    {"FRG", "Carga refrigerada", "Refrigerated cargo", "Kühlgut"},
-    {"CNT", "Contentor", "Container", "Container"},
-    {"MAD", "Madeira", "Timber", "Holz"},
-    {"ADR", "Mercadorias perigosas (ADR)", "Dangerous goods (ADR)", "Gefahrgut (ADR)"},
+    {"PAL", {"Paletes", "Pallets", "Palés", "Palettes", "Paletten", "Lavat"}},
+    {"GRN", {"Granel sólido", "Dry bulk", "Granel sólido", "Vrac solide", "Schüttgut", "Irtotavara"}},
+    {"FRG", {"Carga refrigerada", "Refrigerated cargo", "Carga refrigerada", "Marchandises réfrigérées", "Kühlgut",
+             "Kylmärahti"}},
+    {"CNT", {"Contentor", "Container", "Contenedor", "Conteneur", "Container", "Kontti"}},
+    {"MAD", {"Madeira", "Timber", "Madera", "Bois", "Holz", "Puutavara"}},
+    {"ADR", {"Mercadorias perigosas (ADR)", "Dangerous goods (ADR)", "Mercancías peligrosas (ADR)",
+             "Marchandises dangereuses (ADR)", "Gefahrgut (ADR)", "Vaaralliset aineet (ADR)"}},
 };
 
 // Districts and towns offered by the option lists beyond those of the sample freight
@@ -693,9 +714,14 @@ QString statusCode(FreightStatus status)
 QString statusDescription(FreightStatus status, int variant, const QString& language)
 {
     // The back office's texts are not uniform: several spellings per status, and now
-    // and then a description in the other language.
-    const bool en = english(language) != (variant == 4);
-    if (en) {
+    // and then a description in another language (English for a Portuguese request,
+    // Portuguese for every other).
+    Lang lang = langOf(language);
+    if (variant == 4)
+        lang = lang == Lang::PT ? Lang::GB : Lang::PT;
+    switch (lang) {
+    case Lang::PT: break;
+    case Lang::GB:
         switch (status) {
         case Confirmed: return QStringLiteral("Confirmed");
         case Planned: return QStringLiteral("In planning");
@@ -706,6 +732,23 @@ QString statusDescription(FreightStatus status, int variant, const QString& lang
         case Unrecognised: return QStringLiteral("Awaiting paperwork");
         case CodeOnly: return QString();
         }
+        return {};
+    default: {
+        static const Text texts[] = {
+            {"", "", "Confirmado", "Confirmé", "Bestätigt", "Vahvistettu"},
+            {"", "", "En planificación", "En planification", "In Planung", "Suunnitteilla"},
+            {"", "", "Pendiente", "En attente", "Ausstehend", "Odottaa"},
+            {"", "", "En curso", "En cours", "In Bearbeitung", "Käynnissä"},
+            {"", "", "Finalizado", "Terminé", "Abgeschlossen", "Valmis"},
+            {"", "", "Anulado", "Annulé", "Storniert", "Peruttu"},
+            {"", "", "Pendiente de documentación", "Documents en attente", "Wartet auf Papiere",
+             "Odottaa asiakirjoja"},
+        };
+        if (status == CodeOnly)
+            return QString();
+        const QString text = texts[status].in(lang);
+        return variant == 2 && status == InProgress ? text.toUpper() : text;
+    }
     }
     switch (status) {
     case Confirmed: return QStringLiteral("Confirmado");
@@ -726,33 +769,47 @@ QString statusDescription(FreightStatus status, int variant, const QString& lang
 
 QString rejectionReason(int reason, const QString& language)
 {
-    return reason == 0 ? tr2(language, "Sem disponibilidade", "No availability")
-                       : tr2(language, "Preço abaixo do mercado", "Price below market");
+    static const Text noVehicle{"Sem disponibilidade", "No availability", "Sin disponibilidad", "Pas de disponibilité",
+                                "Keine Verfügbarkeit", "Ei kapasiteettia"};
+    static const Text price{"Preço abaixo do mercado", "Price below market", "Precio por debajo del mercado",
+                            "Prix inférieur au marché", "Preis unter Marktniveau", "Hinta alle markkinatason"};
+    return (reason == 0 ? noVehicle : price).in(language);
 }
 
 QString rejectionNote(int reason, const QString& language)
 {
-    return reason == 0 ? tr2(language, "Sem viaturas livres nas datas pedidas.", "No vehicles free on the requested dates.")
-                       : tr2(language, "Reveja o valor proposto.", "Please review the proposed amount.");
+    static const Text noVehicle{"Sem viaturas livres nas datas pedidas.", "No vehicles free on the requested dates.",
+                                "Sin vehículos libres en las fechas solicitadas.",
+                                "Aucun véhicule libre aux dates demandées.",
+                                "Keine freien Fahrzeuge an den gewünschten Terminen.",
+                                "Pyydettyinä päivinä ei ole vapaita ajoneuvoja."};
+    static const Text price{"Reveja o valor proposto.", "Please review the proposed amount.",
+                            "Revise el importe propuesto.", "Veuillez revoir le montant proposé.",
+                            "Bitte prüfen Sie den vorgeschlagenen Betrag.", "Tarkista ehdotettu summa."};
+    return (reason == 0 ? noVehicle : price).in(language);
 }
 
 QString documentDescription(const FinanceDoc& doc, const QString& language)
 {
-    QString kind;
-    if (doc.type == QLatin1String("FT"))
-        kind = tr2(language, "Fatura", "Invoice");
-    else if (doc.type == QLatin1String("RE"))
-        kind = tr2(language, "Recibo", "Receipt");
-    else if (doc.type == QLatin1String("NC"))
-        kind = tr2(language, "Nota de crédito", "Credit note");
-    else
-        kind = tr2(language, "Nota de débito (regularização)", "Debit note (adjustment)");
-    return kind + QLatin1Char(' ') + doc.reference;
+    static const Text invoice{"Fatura", "Invoice", "Factura", "Facture", "Rechnung", "Lasku"};
+    static const Text receipt{"Recibo", "Receipt", "Recibo", "Reçu", "Quittung", "Kuitti"};
+    static const Text credit{"Nota de crédito", "Credit note", "Nota de abono", "Avoir", "Gutschrift", "Hyvityslasku"};
+    static const Text debit{"Nota de débito (regularização)", "Debit note (adjustment)",
+                            "Nota de cargo (regularización)", "Note de débit (régularisation)",
+                            "Belastungsanzeige (Korrektur)", "Veloituslasku (oikaisu)"};
+    const Text& kind = doc.type == QLatin1String("FT")   ? invoice
+                       : doc.type == QLatin1String("RE") ? receipt
+                       : doc.type == QLatin1String("NC") ? credit
+                                                         : debit;
+    return kind.in(language) + QLatin1Char(' ') + doc.reference;
 }
 
 QString balanceDescription(bool opening, const QString& language)
 {
-    return opening ? tr2(language, "Saldo inicial", "Opening balance") : tr2(language, "Saldo final", "Closing balance");
+    static const Text first{"Saldo inicial", "Opening balance", "Saldo inicial", "Solde initial", "Anfangssaldo",
+                            "Alkusaldo"};
+    static const Text last{"Saldo final", "Closing balance", "Saldo final", "Solde final", "Endsaldo", "Loppusaldo"};
+    return (opening ? first : last).in(language);
 }
 
 QString amountText(qint64 cents, int style)

@@ -11,8 +11,11 @@
 // the day the data are made.
 namespace backoffice {
 
-// Descriptions follow the request's Language: English for GB and US, Portuguese otherwise.
-bool english(const QString& language);
+// The languages the back office writes its descriptions in. A request's language text
+// ("FI", "fi-FI", "en_GB") picks one: PT and BR (and no language at all) Portuguese, GB,
+// US and EN English, ES, FR, DE and FI their own; every other language reads English.
+enum class Lang { PT, GB, ES, FR, DE, FI };
+Lang langOf(const QString& language);
 
 struct Account {
     QString user;       // login name (the e-mail address is accepted too)

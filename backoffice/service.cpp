@@ -407,7 +407,11 @@ SoapAnswer Service::partner(const Envelope& env)
     const QString op = env.action.mid(prefix.size());
     const Account& a = m_state.accounts()[account];
     AccountData& data = m_state.data(account);
-    const QString lang = env.param(QStringLiteral("Language"));
+    // The descriptions follow the request's language, however it names it.
+    QString lang = env.param(QStringLiteral("Language"));
+    for (const char* other : {"Lingua", "Codigo_Lingua"})
+        if (lang.trimmed().isEmpty())
+            lang = env.param(QLatin1String(other));
     ReplyWriter w;
 
     auto role = [&]() -> std::optional<QString> {

@@ -30,10 +30,10 @@
 
 namespace {
 
-using Col = std::array<const char*, 45>;
+using Col = std::array<const char*, 47>;
 
 using K = RequestText;
-constexpr texts::Table<RequestText, 45> kTable{
+constexpr texts::Table<RequestText, 47> kTable{
     {{
         {K::title, "title"}, {K::newTransport, "newTransport"}, {K::combinedPrices, "combinedPrices"},
         {K::agreedPrice, "agreedPrice"}, {K::origin, "origin"}, {K::destination, "destination"},
@@ -48,7 +48,7 @@ constexpr texts::Table<RequestText, 45> kTable{
         {K::searchHint, "searchHint"}, {K::all, "all"}, {K::exceptional, "exceptional"},
         {K::exceptionalInfo, "exceptionalInfo"}, {K::choose, "choose"}, {K::count, "count"},
         {K::refresh, "refresh"}, {K::confirmed, "confirmed"}, {K::dateError, "dateError"},
-        {K::readError, "readError"},
+        {K::readError, "readError"}, {K::loadError, "loadError"}, {K::goBack, "goBack"},
     }},
     {
         // PT
@@ -73,7 +73,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Pedidos fora dos preços combinados devem ser tratados com o transportador.",
             "Selecionar", "{shown} de {total} preços combinados", "Atualizar",
             "Ver pedidos confirmados", "Indique uma data válida.",
-            "Não foi possível consultar os preços combinados. Tente novamente."},
+            "Não foi possível consultar os preços combinados. Tente novamente.",
+            "Não foi possível obter os dados. Tente novamente.", "Voltar"},
         // GB
         Col{"New request", "New transport request", "Agreed prices", "Agreed price", "Origin",
             "Destination", "Cargo type", "Price", "Name", "Phone", "Quantity",
@@ -93,7 +94,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Exceptional request outside agreed terms",
             "Requests outside the agreed prices must be arranged with the carrier.", "Select",
             "{shown} of {total} agreed prices", "Refresh", "View confirmed requests",
-            "Enter a valid date.", "Unable to retrieve the agreed prices. Please try again."},
+            "Enter a valid date.", "Unable to retrieve the agreed prices. Please try again.",
+            "Unable to load the data. Please try again.", "Back"},
         // ES
         Col{"Nueva solicitud", "Nueva solicitud de transporte", "Precios acordados",
             "Precio acordado", "Origen", "Destino", "Tipo de carga", "Precio", "Nombre",
@@ -116,7 +118,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Las solicitudes fuera de los precios acordados deben tratarse con el transportista.",
             "Seleccionar", "{shown} de {total} precios acordados", "Actualizar",
             "Ver solicitudes confirmadas", "Introduzca una fecha válida.",
-            "No se han podido consultar los precios acordados. Inténtelo de nuevo."},
+            "No se han podido consultar los precios acordados. Inténtelo de nuevo.",
+            "No se han podido obtener los datos. Inténtelo de nuevo.", "Volver"},
         // GL
         Col{"Nova solicitude", "Nova solicitude de transporte", "Prezos acordados",
             "Prezo acordado", "Orixe", "Destino", "Tipo de carga", "Prezo", "Nome", "Teléfono",
@@ -138,7 +141,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "As solicitudes fóra dos prezos acordados deben tratarse co transportista.",
             "Seleccionar", "{shown} de {total} prezos acordados", "Actualizar",
             "Ver solicitudes confirmadas", "Indique unha data válida.",
-            "Non foi posible consultar os prezos acordados. Ténteo de novo."},
+            "Non foi posible consultar os prezos acordados. Ténteo de novo.",
+            "Non foi posible obter os datos. Ténteo de novo.", "Volver"},
         // CA
         Col{"Nova sol·licitud", "Nova sol·licitud de transport", "Preus acordats", "Preu acordat",
             "Origen", "Destinació", "Tipus de càrrega", "Preu", "Nom", "Telèfon", "Quantitat",
@@ -160,7 +164,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Les sol·licituds fora dels preus acordats s'han de tractar amb el transportista.",
             "Selecciona", "{shown} de {total} preus acordats", "Actualitza",
             "Mostra les sol·licituds confirmades", "Introduïu una data vàlida.",
-            "No s'han pogut consultar els preus acordats. Torneu-ho a provar."},
+            "No s'han pogut consultar els preus acordats. Torneu-ho a provar.",
+            "No s'han pogut obtenir les dades. Torneu-ho a provar.", "Enrere"},
         // EU
         Col{"Eskaera berria", "Garraio-eskaera berria", "Adostutako prezioak",
             "Adostutako prezioa", "Jatorria", "Helmuga", "Karga mota", "Prezioa", "Izena",
@@ -183,7 +188,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Adostutako prezioetatik kanpoko eskaerak garraiolariarekin adostu behar dira.",
             "Hautatu", "{total} adostutako prezioetatik {shown}", "Freskatu",
             "Ikusi berretsitako eskaerak", "Idatzi data baliodun bat.",
-            "Ezin izan dira adostutako prezioak kontsultatu. Saiatu berriro."},
+            "Ezin izan dira adostutako prezioak kontsultatu. Saiatu berriro.",
+            "Ezin izan dira datuak lortu. Saiatu berriro.", "Itzuli"},
         // FR
         Col{"Nouvelle demande", "Nouvelle demande de transport", "Prix convenus", "Prix convenu",
             "Origine", "Destination", "Type de marchandise", "Prix", "Nom", "Téléphone",
@@ -206,7 +212,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Les demandes hors prix convenus doivent être traitées avec le transporteur.",
             "Sélectionner", "{shown} sur {total} prix convenus", "Actualiser",
             "Voir les demandes confirmées", "Saisissez une date valide.",
-            "Impossible de consulter les prix convenus. Veuillez réessayer."},
+            "Impossible de consulter les prix convenus. Veuillez réessayer.",
+            "Impossible de charger les données. Veuillez réessayer.", "Retour"},
         // DE
         Col{"Neue Anfrage", "Neue Transportanfrage", "Vereinbarte Preise", "Vereinbarter Preis",
             "Abgangsort", "Bestimmungsort", "Ladungsart", "Preis", "Name", "Telefon", "Menge",
@@ -229,7 +236,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Anfragen außerhalb der vereinbarten Preise müssen mit dem Frachtführer abgestimmt werden.",
             "Auswählen", "{shown} von {total} vereinbarten Preisen", "Aktualisieren",
             "Bestätigte Anfragen anzeigen", "Geben Sie ein gültiges Datum ein.",
-            "Die vereinbarten Preise konnten nicht abgerufen werden. Bitte versuchen Sie es erneut."},
+            "Die vereinbarten Preise konnten nicht abgerufen werden. Bitte versuchen Sie es erneut.",
+            "Die Daten konnten nicht geladen werden. Bitte versuchen Sie es erneut.", "Zurück"},
         // IT
         Col{"Nuova richiesta", "Nuova richiesta di trasporto", "Prezzi concordati",
             "Prezzo concordato", "Origine", "Destinazione", "Tipo di carico", "Prezzo", "Nome",
@@ -252,7 +260,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Le richieste fuori dai prezzi concordati devono essere gestite con il vettore.",
             "Seleziona", "{shown} di {total} prezzi concordati", "Aggiorna",
             "Visualizza richieste confermate", "Inserisci una data valida.",
-            "Impossibile consultare i prezzi concordati. Riprova."},
+            "Impossibile consultare i prezzi concordati. Riprova.",
+            "Impossibile caricare i dati. Riprova.", "Indietro"},
         // NL
         Col{"Nieuwe aanvraag", "Nieuwe transportaanvraag", "Afgesproken prijzen",
             "Afgesproken prijs", "Herkomst", "Bestemming", "Soort lading", "Prijs", "Naam",
@@ -275,7 +284,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Aanvragen buiten de afgesproken prijzen moeten met de vervoerder worden geregeld.",
             "Selecteren", "{shown} van {total} afgesproken prijzen", "Vernieuwen",
             "Bevestigde aanvragen bekijken", "Voer een geldige datum in.",
-            "De afgesproken prijzen konden niet worden opgehaald. Probeer het opnieuw."},
+            "De afgesproken prijzen konden niet worden opgehaald. Probeer het opnieuw.",
+            "De gegevens konden niet worden geladen. Probeer het opnieuw.", "Terug"},
         // GA
         Col{"Iarratas nua", "Iarratas iompair nua", "Praghsanna comhaontaithe",
             "Praghas comhaontaithe", "Bunáit", "Ceann scríbe", "Cineál lasta", "Praghas", "Ainm",
@@ -299,7 +309,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Caithfear iarratais lasmuigh de na praghsanna comhaontaithe a shocrú leis an iompróir.",
             "Roghnaigh", "{shown} as {total} praghas comhaontaithe", "Athnuaigh",
             "Féach ar iarratais dheimhnithe", "Cuir isteach dáta bailí.",
-            "Níorbh fhéidir na praghsanna comhaontaithe a aisghabháil. Bain triail eile as."},
+            "Níorbh fhéidir na praghsanna comhaontaithe a aisghabháil. Bain triail eile as.",
+            "Níorbh fhéidir na sonraí a fháil. Bain triail eile as.", "Siar"},
         // SV
         Col{"Ny förfrågan", "Ny transportförfrågan", "Avtalade priser", "Avtalat pris",
             "Ursprung", "Destination", "Godstyp", "Pris", "Namn", "Telefon", "Mängd",
@@ -321,7 +332,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Förfrågningar utanför de avtalade priserna måste hanteras med transportören.",
             "Välj", "{shown} av {total} avtalade priser", "Uppdatera",
             "Visa bekräftade förfrågningar", "Ange ett giltigt datum.",
-            "Det gick inte att hämta de avtalade priserna. Försök igen."},
+            "Det gick inte att hämta de avtalade priserna. Försök igen.",
+            "Det gick inte att hämta uppgifterna. Försök igen.", "Tillbaka"},
         // DA
         Col{"Ny anmodning", "Ny transportanmodning", "Aftalte priser", "Aftalt pris",
             "Oprindelse", "Destination", "Godstype", "Pris", "Navn", "Telefon", "Mængde",
@@ -342,7 +354,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Ekstraordinær anmodning uden for aftalen",
             "Anmodninger uden for de aftalte priser skal aftales med transportøren.", "Vælg",
             "{shown} af {total} aftalte priser", "Opdater", "Vis bekræftede anmodninger",
-            "Angiv en gyldig dato.", "De aftalte priser kunne ikke hentes. Prøv igen."},
+            "Angiv en gyldig dato.", "De aftalte priser kunne ikke hentes. Prøv igen.",
+            "Dataene kunne ikke hentes. Prøv igen.", "Tilbage"},
         // FI
         Col{"Uusi pyyntö", "Uusi kuljetuspyyntö", "Sovitut hinnat", "Sovittu hinta",
             "Lähtöpaikka", "Määränpää", "Tavaralaji", "Hinta", "Nimi", "Puhelin", "Määrä",
@@ -364,7 +377,8 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Sovittujen hintojen ulkopuoliset pyynnöt on sovittava rahdinkuljettajan kanssa.",
             "Valitse", "{shown}/{total} sovitusta hinnasta", "Päivitä",
             "Näytä vahvistetut pyynnöt", "Anna kelvollinen päivämäärä.",
-            "Sovittuja hintoja ei voitu hakea. Yritä uudelleen."},
+            "Sovittuja hintoja ei voitu hakea. Yritä uudelleen.",
+            "Tietoja ei voitu hakea. Yritä uudelleen.", "Takaisin"},
         // NB
         Col{"Ny forespørsel", "Ny transportforespørsel", "Avtalte priser", "Avtalt pris",
             "Opprinnelse", "Destinasjon", "Godstype", "Pris", "Navn", "Telefon", "Mengde",
@@ -385,13 +399,14 @@ constexpr texts::Table<RequestText, 45> kTable{
             "Unntaksforespørsel utenfor avtalen",
             "Forespørsler utenfor de avtalte prisene må avtales med transportøren.", "Velg",
             "{shown} av {total} avtalte priser", "Oppdater", "Vis bekreftede forespørsler",
-            "Angi en gyldig dato.", "Kunne ikke hente de avtalte prisene. Prøv igjen."},
+            "Angi en gyldig dato.", "Kunne ikke hente de avtalte prisene. Prøv igjen.",
+            "Kunne ikke hente dataene. Prøv igjen.", "Tilbake"},
     }};
 static_assert(kTable.keysInOrder());
 
 } // namespace
 
-const texts::Table<RequestText, 45>& tableOf(RequestText)
+const texts::Table<RequestText, 47>& tableOf(RequestText)
 {
     return kTable;
 }

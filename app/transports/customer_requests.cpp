@@ -500,7 +500,7 @@ QDialog* cancelQuestion(QWidget* parent, const QString& language)
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(dialog);
-    auto* no = buttons->addButton(rt[RequestText::back], QDialogButtonBox::RejectRole);
+    auto* no = buttons->addButton(rt[RequestText::goBack], QDialogButtonBox::RejectRole);
     no->setObjectName(QStringLiteral("requests-cancel-no"));
     setKind(no, ButtonKind::Text);
     auto* yes = buttons->addButton(rt[RequestText::confirm], QDialogButtonBox::AcceptRole);
@@ -1021,8 +1021,8 @@ void CustomerRequestsPage::refresh()
     m_titleBar->setVisible(!m_state.embedded);
     m_titleBar->setTitle(m_state.drafts ? ct[ClientText::drafts] : ct[ClientText::confirmed]);
     if (QToolButton* back = m_titleBar->leadingButton()) {
-        back->setToolTip(rt[RequestText::back]);
-        back->setAccessibleName(rt[RequestText::back]);
+        back->setToolTip(rt[RequestText::goBack]);
+        back->setAccessibleName(rt[RequestText::goBack]);
     }
     for (QToolButton* b : {m_titleRefresh, m_rowRefresh}) {
         b->setToolTip(rt[RequestText::refresh]);
@@ -1049,7 +1049,7 @@ void CustomerRequestsPage::refresh()
     } else if (m_state.load == Load::Failed) {
         if (!same)
             m_model->setContent({}, m_state.drafts, language, m_cancelling.busy());
-        m_area->showFailed(rt[RequestText::readError]);
+        m_area->showFailed(rt[RequestText::loadError]);
     } else {
         if (same) {
             m_model->setBusy(m_cancelling.busy());

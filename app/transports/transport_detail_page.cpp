@@ -25,7 +25,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -110,10 +110,16 @@ Card* placeCard(const Row& row, const QString& suffix, const QString& title, con
     return card;
 }
 
-// The modal sheet listing the attachments; accepting it gives the chosen row.
+// The modal sheet listing the attachments, each with the icon of its kind of file; one
+// click or Enter on a row chooses it (once: a second click or key press while the sheet
+// closes chooses nothing more), and accepting gives the chosen row.
 class AttachmentsSheet : public QDialog {
 public:
-    AttachmentsSheet(const QString& title, const QStringList& names, QWidget* parent)
+    struct File {
+        QString name;
+        Icons::FileKind kind;
+    };
+    AttachmentsSheet(const QString& title, const QList<File>& files, QWidget* parent)
         : QDialog(parent)
     {
         setObjectName(QStringLiteral("transport-attachments-sheet"));
@@ -133,24 +139,43 @@ public:
         layout->addLayout(top);
         m_list = new QListView(this);
         m_list->setObjectName(QStringLiteral("transport-attachments-list"));
-        m_list->setModel(new QStringListModel(names, m_list));
+        auto* model = new QStandardItemModel(m_list);
+        for (const File& file : files) {
+            auto* item = new QStandardItem(Icons::fileIcon(file.kind, Brand::primary), file.name);
+            item->setData(static_cast<int>(file.kind), kindRole);
+            item->setEditable(false);
+            model->appendRow(item);
+        }
+        m_list->setModel(model);
         m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_list->setIconSize(QSize(28, 28));
         m_list->setSpacing(4);
         m_list->setFrameShape(QFrame::NoFrame);
+        m_list->setCursor(Qt::PointingHandCursor);
         m_list->setCurrentIndex(m_list->model()->index(0, 0));
-        connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) {
-            m_chosen = index.row();
-            accept();
-        });
+        // A click on a row, or Enter (which the view reports as an activation; so is a
+        // double click where the style opens on one).
+        connect(m_list, &QListView::clicked, this, &AttachmentsSheet::choose);
+        connect(m_list, &QListView::activated, this, &AttachmentsSheet::choose);
         layout->addWidget(m_list, 1);
         if (parent && parent->window()) {
             const QWidget* w = parent->window();
             resize(qMin(w->width(), 560), w->height() * 6 / 10);
         }
     }
+    // The role of a row's Icons::FileKind.
+    static constexpr int kindRole = Qt::UserRole + 1;
     int chosen() const { return m_chosen; }
 
 private:
+    void choose(const QModelIndex& index)
+    {
+        if (m_chosen >= 0 || !index.isValid())
+            return;
+        m_chosen = index.row();
+        accept();
+    }
+
     QListView* m_list = nullptr;
     int m_chosen = -1;
 };
@@ -230,6 +255,12 @@ QString TransportDetailPage::attachmentName(const Row& attachment)
 {
     const QString name = attachment.value(QStringLiteral("Nome_Ficheiro"));
     return name.isEmpty() ? QStringLiteral("CMR") : name;
+}
+
+Icons::FileKind TransportDetailPage::attachmentKind(const Row& attachment)
+{
+    const QString name = attachment.value(QStringLiteral("Nome_Ficheiro")).trimmed();
+    return Icons::fileKindOf(name.contains(QLatin1Char('.')) ? name : attachment.value(QStringLiteral("URL")));
 }
 
 bool TransportDetailPage::isLoading() const
@@ -370,7 +401,7 @@ void TransportDetailPage::refresh()
         scroll->setAccessibleName(client[ClientText::transport] + QStringLiteral(" #") + m_number);
     switch (m_state.phase) {
     case Phase::Loading: m_pages->showBusy(); break;
-    case Phase::Failed: m_pages->showFailed(RequestTexts(language())[RequestText::readError]); break;
+    case Phase::Failed: m_pages->showFailed(RequestTexts(language())[RequestText::loadError]); break;
     case Phase::Loaded: m_pages->showContent(); break;
     }
     if (m_state.phase != Phase::Loaded)
@@ -451,10 +482,10 @@ QCoro::Task<void> TransportDetailPage::attachments()
     auto run = m_sheet.begin();
     if (!run || m_opening.busy() || m_state.loaded.attachments.isEmpty())
         co_return;
-    QStringList names;
+    QList<AttachmentsSheet::File> files;
     for (const Row& file : std::as_const(m_state.loaded.attachments))
-        names << attachmentName(file);
-    auto* sheet = new AttachmentsSheet(ClientTexts(language())[ClientText::attachments], names, this);
+        files.append({attachmentName(file), attachmentKind(file)});
+    auto* sheet = new AttachmentsSheet(ClientTexts(language())[ClientText::attachments], files, this);
     std::function<QVariant()> result = [sheet] { return QVariant(sheet->chosen()); };
     const std::optional<QVariant> chosen = co_await Modal::ask(sheet, std::move(result));
     if (!run->live() || !chosen)
@@ -465,5 +496,5 @@ QCoro::Task<void> TransportDetailPage::attachments()
 
 void TransportDetailPage::openFailed()
 {
-    Snackbar::show(this, RequestTexts(language())[RequestText::readError]);
+    Snackbar::show(this, RequestTexts(language())[RequestText::loadError]);
 }

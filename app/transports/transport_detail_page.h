@@ -2,6 +2,7 @@
 
 #include "base/ordered_map.h"
 #include "ui/async_action.h"
+#include "ui/icons.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -65,6 +66,8 @@ public:
     static bool invoiceAllowed(const Session& session, const Row& row, const QString& invoiceField);
     // The name an attachment is listed under: its Nome_Ficheiro, or "CMR".
     static QString attachmentName(const Row& attachment);
+    // What an attachment holds, by the ending of its Nome_Ficheiro, else of its URL.
+    static Icons::FileKind attachmentKind(const Row& attachment);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -387,7 +387,7 @@ void TransportHistoryPage::refresh()
     if (m_loading.busy() || m_state.phase == Phase::loading)
         m_views->showBusy();
     else if (m_state.phase == Phase::failed)
-        m_views->showFailed(RequestTexts(m_state.language)[RequestText::readError]);
+        m_views->showFailed(RequestTexts(m_state.language)[RequestText::loadError]);
     else if (m_model->rowCount() == 0)
         m_views->showEmpty(ClientTexts(m_state.language)[ClientText::empty]);
     else

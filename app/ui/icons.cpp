@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QtMath>
+#include <functional>
 
 namespace Icons {
 namespace {
@@ -238,9 +239,14 @@ void draw(QPainter& p, Kind kind)
 
 class Engine : public QIconEngine {
 public:
-    Engine(Kind kind, QColor color)
-        : m_kind(kind)
+    // `selectedInverse`: in the selected mode (a chosen row of a list) the icon takes the
+    // palette's highlighted text colour, like the row's text.
+    // `name`: what QIcon::name() reports, "fretora-icon-..." for every icon of the set.
+    Engine(QString name, std::function<void(QPainter&)> drawing, QColor color, bool selectedInverse = false)
+        : m_name(std::move(name))
+        , m_draw(std::move(drawing))
         , m_color(color)
+        , m_selectedInverse(selectedInverse)
     {
     }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
@@ -249,6 +255,8 @@ public:
         if (side <= 0)
             return;
         QColor c = m_color.isValid() ? m_color : QGuiApplication::palette().color(QPalette::WindowText);
+        if (mode == QIcon::Selected && m_selectedInverse)
+            c = QGuiApplication::palette().color(QPalette::HighlightedText);
         if (mode == QIcon::Disabled)
             c.setAlphaF(0.38);
         painter->save();
@@ -257,7 +265,7 @@ public:
         painter->scale(side / 24.0, side / 24.0);
         painter->setPen(QPen(c, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter->setBrush(Qt::NoBrush);
-        draw(*painter, m_kind);
+        m_draw(*painter);
         painter->restore();
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
@@ -274,12 +282,14 @@ public:
         return pm;
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new Engine(m_kind, m_color); }
-    QString iconName() override { return namePrefix + QString::number(int(m_kind)); }
+    QIconEngine* clone() const override { return new Engine(m_name, m_draw, m_color, m_selectedInverse); }
+    QString iconName() override { return m_name; }
 
 private:
-    Kind m_kind;
+    QString m_name;
+    std::function<void(QPainter&)> m_draw;
     QColor m_color;
+    bool m_selectedInverse = false;
 };
 
 } // namespace
@@ -294,7 +304,51 @@ QList<Kind> allKinds()
 
 QIcon icon(Kind kind, const QColor& color)
 {
-    return QIcon(new Engine(kind, color));
+    return QIcon(new Engine(namePrefix + QString::number(int(kind)), [kind](QPainter& p) { draw(p, kind); }, color));
+}
+
+FileKind fileKindOf(const QString& name)
+{
+    // The ending of the last path segment, without a query.
+    const QString last = name.section(QLatin1Char('?'), 0, 0).trimmed().section(QLatin1Char('/'), -1);
+    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return FileKind::Other;
+    const QString ending = last.mid(dot + 1).toLower();
+    if (ending == QLatin1String("pdf"))
+        return FileKind::Pdf;
+    static const QStringList pictures = {QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                         QStringLiteral("gif"),  QStringLiteral("bmp"), QStringLiteral("tif"),
+                                         QStringLiteral("tiff"), QStringLiteral("webp"), QStringLiteral("heic")};
+    return pictures.contains(ending) ? FileKind::Image : FileKind::Other;
+}
+
+QIcon fileIcon(FileKind kind, const QColor& color)
+{
+    return QIcon(new Engine(
+        namePrefix + QStringLiteral("file-") + QString::number(int(kind)),
+        [kind](QPainter& p) {
+            if (kind == FileKind::Other) {
+                draw(p, Kind::Document);
+                return;
+            }
+            p.drawPolygon(QPolygonF({{6, 3}, {14, 3}, {19, 8}, {19, 21}, {6, 21}}));
+            p.drawPolyline(QPolygonF({{14, 3}, {14, 8}, {19, 8}}));
+            if (kind == FileKind::Pdf) {
+                // The letters in the lower half of the page, bold enough to read at 20 px.
+                QFont font = p.font();
+                font.setPixelSize(7);
+                font.setBold(true);
+                font.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
+                p.setFont(font);
+                p.drawText(QRectF(5, 11, 15, 9), Qt::AlignCenter, QStringLiteral("PDF"));
+                return;
+            }
+            // A picture: a sun above two hills.
+            dot(p, QPointF(10, 10.5), 1.4);
+            p.drawPolyline(QPolygonF({{6.5, 19}, {10.5, 14.5}, {13, 17}, {15, 15}, {18.5, 19}}));
+        },
+        color, true));
 }
 
 bool isOwn(const QIcon& icon)

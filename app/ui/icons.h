@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QString>
 
 // The program's one set of line icons, drawn with QPainter on a 24-unit grid so that
 // they stay sharp at every size and scale factor.
@@ -53,5 +54,17 @@ QIcon icon(Kind kind, const QColor& color = {});
 
 // Whether `icon` is one of this set's, not one of the style's stock icons.
 bool isOwn(const QIcon& icon);
+
+// What a file holds, as its name tells: a PDF document, a picture, anything else.
+enum class FileKind { Pdf, Image, Other };
+
+// The kind of a file by the ending of its name or address ("Guia.PDF", ".../scan_2.jpg");
+// a name without a known ending is `Other`.
+FileKind fileKindOf(const QString& name);
+
+// The line icon of a file of `kind`: a page with a folded corner, marked "PDF" for a
+// document, with hills and a sun for a picture, with lines of text otherwise. On a selected
+// row it takes the colour of the row's text.
+QIcon fileIcon(FileKind kind, const QColor& color = {});
 
 } // namespace Icons

@@ -406,7 +406,7 @@ private slots:
         QVERIFY(sent(*fx->http, 4).contains("<Agenda>8</Agenda>"));
         QVERIFY(sent(*fx->http, 4).contains("<Data_Fim>2027-03-01</Data_Fim>"));
         QCOMPARE(detail->findChild<QLabel*>("transport-detail-error")->text(),
-                 RequestTexts("PT")[RequestText::readError]);
+                 RequestTexts("PT")[RequestText::loadError]);
         QCOMPARE(fx->http->requestCount(), 5); // no Documents after a failed lookup
     }
 };

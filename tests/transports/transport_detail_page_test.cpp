@@ -5,6 +5,7 @@
 
 #include "base/errors.h"
 #include "support/gate.h"
+#include "support/keyboard.h"
 #include "support/ui_fixture.h"
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -282,9 +284,46 @@ private slots:
         QVERIFY(s.loaded());
         auto* error = s.find<QLabel>("transport-detail-error");
         QVERIFY(error->isVisible());
-        QCOMPARE(error->text(), RequestTexts("PT")[RequestText::readError]);
+        QCOMPARE(error->text(), RequestTexts("PT")[RequestText::loadError]);
         QVERIFY(!s.find<QWidget>("transport-detail-summary"));
         QCOMPARE(s.find<TitleBar>("transport-detail-title-bar")->title(), QStringLiteral("Frete #4711"));
+    }
+
+    // Every failure of the page names the data, not the agreed prices of the request
+    // form: the freight that does not load, an attachment the check rejects, an invoice
+    // that does not come.
+    void failuresSayTheDataDidNotLoad_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        const QString pt = QStringLiteral("Não foi possível obter os dados. Tente novamente.");
+        const QString fi = QStringLiteral("Tietoja ei voitu hakea. Yritä uudelleen.");
+        for (const char* what : {"detail", "attachment", "invoice"}) {
+            QTest::addRow("%s PT", what) << what << "PT" << pt;
+            QTest::addRow("%s FI", what) << what << "FI" << fi;
+        }
+    }
+    void failuresSayTheDataDidNotLoad()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        Shown s;
+        s.script->fail = what == QLatin1String("detail");
+        s.script->detail.attachments = {file("Guia.pdf", QStringLiteral("https://evil.example/File/a_1.pdf"))};
+        s.open(session("7", language));
+        QVERIFY(s.loaded());
+        if (what == QLatin1String("detail")) {
+            QCOMPARE(s.find<QLabel>("transport-detail-error")->text(), text);
+            return;
+        }
+        s.script->fail = true;
+        if (what == QLatin1String("attachment"))
+            s.page->openAttachment(0);
+        else
+            s.page->openInvoice();
+        QTRY_COMPARE(Snackbar::current(s.page), text);
     }
 
     void placesSideBySideFrom650()
@@ -328,11 +367,94 @@ private slots:
             QTRY_COMPARE(fx->opener->opened, QList<QUrl>{QUrl(url)});
             QVERIFY(Snackbar::current(s.page).isEmpty());
         } else {
-            QTRY_COMPARE(Snackbar::current(s.page), RequestTexts("PT")[RequestText::readError]);
+            QTRY_COMPARE(Snackbar::current(s.page), RequestTexts("PT")[RequestText::loadError]);
             QVERIFY(fx->opener->opened.isEmpty());
         }
         QVERIFY(!s.page->isBusy());
         QVERIFY(s.find<QPushButton>("transport-detail-attachments")->isEnabled());
+    }
+
+    // A row of the attachments sheet opens its file on one click or on Enter, once: a
+    // double click, or a second click or Enter while the sheet's answer is still on its
+    // way, opens nothing more; a second press of the attachments button meanwhile opens
+    // no second sheet.
+    void attachmentRowOpensOnce_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click") << "click";
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("double click") << "double";
+        QTest::newRow("click twice") << "click twice";
+        QTest::newRow("Enter twice") << "enter twice";
+    }
+    void attachmentRowOpensOnce()
+    {
+        QFETCH(QString, how);
+        Shown s;
+        s.script->detail.attachments = {file("Guia.pdf", goodUrl(1)), file("foto.jpg", goodUrl(2)),
+                                        file("", goodUrl(3))};
+        s.open();
+        QVERIFY(s.loaded());
+        QVERIFY(QTest::qWaitForWindowActive(&s.stack));
+        QTest::mouseClick(s.find<QPushButton>("transport-detail-attachments"), Qt::LeftButton);
+        s.page->showAttachments();
+        QPointer<QDialog> sheet = openDialog(QStringLiteral("transport-attachments-sheet"));
+        QVERIFY(sheet);
+        auto* list = sheet->findChild<QListView*>(QStringLiteral("transport-attachments-list"));
+        const QModelIndex second = list->model()->index(1, 0);
+        const QPoint at = list->visualRect(second).center();
+        const int presses = how.endsWith(QLatin1String("twice")) ? 2 : 1;
+        for (int i = 0; i < presses; ++i) {
+            if (how.startsWith(QLatin1String("click"))) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            } else if (how == QLatin1String("double")) {
+                // What a double click delivers: press, release, press, double click, release.
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+            } else {
+                list->setCurrentIndex(second);
+                QTest::keyClick(list, Qt::Key_Return);
+            }
+        }
+        QTRY_VERIFY(!sheet || !sheet->isVisible());
+        QTRY_COMPARE(fx->opener->opened, QList<QUrl>{QUrl(goodUrl(2))});
+        QTest::qWait(30);
+        QCOMPARE(fx->opener->opened.size(), 1);
+        QCOMPARE(Modal::askedCount(), 1);
+        QVERIFY(!s.page->isBusy());
+    }
+
+    // Each row of the sheet shows the icon of its kind of file, told by the name's ending
+    // or, without one, the address's.
+    void attachmentRowsShowTheirKind()
+    {
+        Shown s;
+        s.script->detail.attachments = {file("Guia.PDF", goodUrl(1)), file("foto.jpeg", goodUrl(2)),
+                                        file("scan.png", goodUrl(3)), file("notas.txt", goodUrl(4)),
+                                        file("", goodUrl(5)), file("Sem extensao", goodUrl(6))};
+        s.open();
+        QVERIFY(s.loaded());
+        QTest::mouseClick(s.find<QPushButton>("transport-detail-attachments"), Qt::LeftButton);
+        QPointer<QDialog> sheet = openDialog(QStringLiteral("transport-attachments-sheet"));
+        QVERIFY(sheet);
+        const QAbstractItemModel* model =
+            sheet->findChild<QListView*>(QStringLiteral("transport-attachments-list"))->model();
+        using K = Icons::FileKind;
+        const QList<K> kinds{K::Pdf, K::Image, K::Image, K::Other, K::Pdf, K::Pdf};
+        QCOMPARE(model->rowCount(), kinds.size());
+        const auto picture = [](const QIcon& icon) { return icon.pixmap(QSize(24, 24)).toImage(); };
+        for (int r = 0; r < kinds.size(); ++r) {
+            const QIcon shown = model->index(r, 0).data(Qt::DecorationRole).value<QIcon>();
+            QVERIFY2(picture(shown) == picture(Icons::fileIcon(kinds[r], Brand::primary)),
+                     qPrintable(model->index(r, 0).data().toString()));
+        }
+        // The three kinds look different.
+        QVERIFY(picture(Icons::fileIcon(K::Pdf)) != picture(Icons::fileIcon(K::Image)));
+        QVERIFY(picture(Icons::fileIcon(K::Pdf)) != picture(Icons::fileIcon(K::Other)));
+        QVERIFY(picture(Icons::fileIcon(K::Image)) != picture(Icons::fileIcon(K::Other)));
+        sheet->reject();
     }
 
     void systemThatCannotOpenGivesTheReadError()
@@ -344,7 +466,7 @@ private slots:
         fx->opener->succeed = false;
         s.page->openAttachment(0);
         QCOMPARE(fx->opener->opened.size(), 1);
-        QTRY_COMPARE(Snackbar::current(s.page), RequestTexts("PT")[RequestText::readError]);
+        QTRY_COMPARE(Snackbar::current(s.page), RequestTexts("PT")[RequestText::loadError]);
         QVERIFY(!s.page->isBusy());
     }
 
@@ -376,7 +498,7 @@ private slots:
         QVERIFY(s.loaded());
         s.script->fail = true;
         s.page->openInvoice();
-        QTRY_COMPARE(Snackbar::current(s.page), RequestTexts("PT")[RequestText::readError]);
+        QTRY_COMPARE(Snackbar::current(s.page), RequestTexts("PT")[RequestText::loadError]);
         QVERIFY(fx->opener->opened.isEmpty());
         QVERIFY(!s.page->isBusy());
         QVERIFY(s.find<QWidget>("transport-detail-summary")->isVisible()); // the page stays

@@ -442,7 +442,7 @@ private slots:
         show(true);
         loaded();
         QCOMPARE(area(), find<QWidget>("requests-failure"));
-        QCOMPARE(message(), QStringLiteral("Unable to retrieve the agreed prices. Please try again."));
+        QCOMPARE(message(), QStringLiteral("Unable to load the data. Please try again."));
         typeInto("requests-search", QStringLiteral("viseu"));
         auto* refresh = find<QToolButton>("requests-refresh"); // in the button row, under the shell's title
         QVERIFY(refresh->isVisible());
@@ -451,6 +451,55 @@ private slots:
         QCOMPARE(area(), find<QWidget>("requests-busy")->parentWidget());
         http().release();
         QTRY_COMPARE(shown(), QStringList{"#507=Draft"});
+    }
+
+    // The lists, the cancel question and the back arrow name what they are about, not
+    // the agreed prices of the request form.
+    void neutralTexts_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        const QList<std::pair<const char*, QString>> failed = {
+            {"PT", QStringLiteral("Não foi possível obter os dados. Tente novamente.")},
+            {"FI", QStringLiteral("Tietoja ei voitu hakea. Yritä uudelleen.")}};
+        const QList<std::pair<const char*, QString>> back = {{"PT", QStringLiteral("Voltar")},
+                                                             {"FI", QStringLiteral("Takaisin")}};
+        for (const auto& [language, text] : failed) {
+            QTest::addRow("confirmed requests fail %s", language) << "confirmed" << language << text;
+            QTest::addRow("drafts fail %s", language) << "drafts" << language << text;
+        }
+        for (const auto& [language, text] : back) {
+            QTest::addRow("no-button of cancel draft %s", language) << "cancel" << language << text;
+            QTest::addRow("back arrow %s", language) << "arrow" << language << text;
+        }
+    }
+    void neutralTexts()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        const bool fails = what == QLatin1String("confirmed") || what == QLatin1String("drafts");
+        http().answers << (fails ? FakeHttpClient::ok(soapReply("<Error>12</Error>"))
+                                 : FakeHttpClient::ok(requestsReply(sample())));
+        show(what != QLatin1String("confirmed"), 1100, language);
+        loaded();
+        if (fails) {
+            QCOMPARE(area(), find<QWidget>("requests-failure"));
+            QCOMPARE(message(), text);
+        } else if (what == QLatin1String("arrow")) {
+            QToolButton* arrow = find<TitleBar>("requests-title")->leadingButton();
+            QCOMPARE(arrow->toolTip(), text);
+            QCOMPARE(arrow->accessibleName(), text);
+        } else {
+            press(0, Qt::Key_Delete);
+            QPointer<QDialog> question = openDialog(QStringLiteral("requests-cancel-dialog"));
+            QVERIFY(question);
+            auto* no = question->findChild<QPushButton*>(QStringLiteral("requests-cancel-no"));
+            QCOMPARE(no->text(), text);
+            QTest::keyClick(no, Qt::Key_Escape);
+            QTRY_VERIFY(!question || !question->isVisible());
+        }
     }
 
     // Replies that arrive late: after the page closed nothing happens; after a mode

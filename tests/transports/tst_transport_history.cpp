@@ -532,16 +532,25 @@ private Q_SLOTS:
         settle();
     }
 
-    // A failure shows the read error and the retry button; retry fetches the same period.
+    // A failure says that the data did not load and shows the retry button; retry
+    // fetches the same period.
+    void failureAndRetry_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("PT") << "PT" << "Não foi possível obter os dados. Tente novamente.";
+        QTest::newRow("FI") << "FI" << "Tietoja ei voitu hakea. Yritä uudelleen.";
+    }
     void failureAndRetry()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
         fx->http->answers.append(FakeHttpClient::transport());
         answer(march);
-        Page p({});
+        Page p({}, {1000, 700}, ptSession.with("Lingua", language));
         settle();
         QCOMPARE(p.shown()->objectName(), "history-failure");
-        QCOMPARE(p.find<QLabel>("history-error")->text(),
-                 "Não foi possível consultar os preços combinados. Tente novamente.");
+        QCOMPARE(p.find<QLabel>("history-error")->text(), text);
         QTest::mouseClick(p.find<QPushButton>("history-retry"), Qt::LeftButton);
         settle();
         QCOMPARE(p.periods.size(), 2);
