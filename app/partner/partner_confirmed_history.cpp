@@ -1,6 +1,7 @@
 #include "partner/partner_confirmed_history.h"
 
 #include "base/clock.h"
+#include "base/session_view.h"
 #include "partner/freight_detail.h"
 #include "partner/role_texts.h"
 #include "transports/transport_history_page.h"
@@ -66,8 +67,7 @@ PartnerConfirmedHistoryPage::PartnerConfirmedHistoryPage(Session session, QWidge
 
 QString PartnerConfirmedHistoryPage::language() const
 {
-    const QString lang = m_session.value(QStringLiteral("Lingua"));
-    return lang.isEmpty() ? QStringLiteral("PT") : lang;
+    return SessionView(m_session).language();
 }
 
 void PartnerConfirmedHistoryPage::setSession(const Session& session)

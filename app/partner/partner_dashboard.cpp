@@ -1,6 +1,7 @@
 #include "partner/partner_dashboard.h"
 
 #include "base/clock.h"
+#include "base/session_view.h"
 #include "partner/dashboard_counts.h"
 #include "partner/freight_detail.h"
 #include "partner/partner_dashboard_texts.h"
@@ -222,8 +223,7 @@ PartnerDashboard::~PartnerDashboard() = default;
 
 QString PartnerDashboard::language() const
 {
-    const QString lang = m_session.value(QStringLiteral("Lingua"));
-    return lang.isEmpty() ? QStringLiteral("PT") : lang;
+    return SessionView(m_session).language();
 }
 
 QWidget* PartnerDashboard::buildTile(const QString& name, bool large, QLabel** number, QLabel** label, bool success)
@@ -292,8 +292,8 @@ bool PartnerDashboard::isLoading() const
 
 void PartnerDashboard::setSession(const Session& session)
 {
-    const bool changed = session.value(QStringLiteral("Lingua")) != m_session.value(QStringLiteral("Lingua"))
-                         || session.value(QStringLiteral("Sessao")) != m_session.value(QStringLiteral("Sessao"));
+    const bool changed = SessionView(session).language() != language()
+                         || SessionView(session).sessionId() != SessionView(m_session).sessionId();
     m_session = session;
     if (!changed) {
         refresh();

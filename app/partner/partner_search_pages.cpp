@@ -1,6 +1,7 @@
 #include "partner/partner_search_pages.h"
 
 #include "base/clock.h"
+#include "base/session_view.h"
 #include "partner/partner_request_form.h"
 #include "service/partner_backend.h"
 #include "texts/client_texts.h"
@@ -14,12 +15,6 @@
 #include <memory>
 
 namespace {
-
-QString languageOf(const Session& session)
-{
-    const QString language = session.value(QStringLiteral("Lingua"));
-    return language.isEmpty() ? QStringLiteral("PT") : language;
-}
 
 QCoro::Task<Rows> fetchRequests(Session session)
 {
@@ -124,7 +119,7 @@ QCoro::Task<void> PartnerRequestsPage::open(Row request)
     PageStack* stack = PageStack::of(this);
     if (!stack || !requestPage)
         co_return;
-    const QString title = requestTitle(request, m_drafts, languageOf(m_session));
+    const QString title = requestTitle(request, m_drafts, SessionView(m_session).language());
     QWidget* page = requestPage(title, m_session, std::move(request));
     if (!page)
         co_return;
