@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/session_view.h"
 #include "partner/freight_detail.h"
+#include "partner/partner_queries.h"
 #include "partner/role_texts.h"
 #include "transports/transport_history_page.h"
 #include "ui/page_stack.h"

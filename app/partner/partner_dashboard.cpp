@@ -5,8 +5,8 @@
 #include "partner/dashboard_counts.h"
 #include "partner/freight_detail.h"
 #include "partner/partner_dashboard_texts.h"
+#include "partner/partner_queries.h"
 #include "service/client_service.h"
-#include "service/partner_backend.h"
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
 #include "texts/text_table.h"
@@ -36,38 +36,6 @@ namespace {
 using Group = PartnerDashboard::Group;
 
 const QString dash = QStringLiteral("—");
-
-// One freight group's load: its rows for the period and the perspective, or on any
-// failure the rows and time it had, marked failed.
-QCoro::Task<Group> loadFreightGroup(Session session, QDate start, QDate end, QString role, Group previous)
-{
-    Group next;
-    try {
-        const std::shared_ptr<PartnerBackend> backend = PartnerBackend::make(session);
-        Rows rows = co_await backend->history(start, end, role);
-        next.rows = std::move(rows);
-        next.updated = Clock::now().toLocalTime();
-    } catch (const std::exception&) {
-        next = previous;
-        next.failed = true;
-    }
-    co_return next;
-}
-
-QCoro::Task<Group> loadRequestsGroup(Session session, Group previous)
-{
-    Group next;
-    try {
-        const std::shared_ptr<PartnerBackend> backend = PartnerBackend::make(session);
-        Rows rows = co_await backend->requests();
-        next.rows = std::move(rows);
-        next.updated = Clock::now().toLocalTime();
-    } catch (const std::exception&) {
-        next = previous;
-        next.failed = true;
-    }
-    co_return next;
-}
 
 QString number(const Group& group, int count)
 {
