@@ -6,7 +6,8 @@
 #include "base/program_config.h"
 #include "texts/standard_texts.h"
 #include "partner/partner_pages.h"
-#include "service/soap_client.h"
+#include "base/language.h"
+#include "base/session_view.h"
 #include "texts/request_texts.h"
 #include "ui/edit_guard.h"
 #include "ui/localize.h"
@@ -79,7 +80,7 @@ void App::changeLanguage(const QString& tag)
     m_language = tag;
     m_languageChosen = true;
     if (m_session)
-        m_session = m_session->with(QStringLiteral("Lingua"), CustomerSoap::languageCode(tag));
+        m_session = m_session->with(QStringLiteral("Lingua"), languageCode(tag));
     rebuild();
 }
 
@@ -168,7 +169,7 @@ void App::rebuild()
     } else if (!m_shellSession || *m_shellSession != *m_session) {
         auto* shell = qobject_cast<PartnerShell*>(m_content.data());
         const bool sameSignIn = shell && m_shellSession
-                                && m_shellSession->value(QStringLiteral("Sessao")) == m_session->value(QStringLiteral("Sessao"));
+                                && SessionView(*m_shellSession).sessionId() == SessionView(*m_session).sessionId();
         m_shellSession = m_session;
         if (sameSignIn) {
             // A language change: the shell, its section and the pages above (settings)

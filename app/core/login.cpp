@@ -8,6 +8,7 @@
 #include "ui/theme.h"
 #include "platform/platform.h"
 #include "base/errors.h"
+#include "base/language.h"
 #include "service/partner_backend.h"
 #include "texts/client_texts.h"
 #include "texts/partner_texts.h"
@@ -366,7 +367,7 @@ QCoro::Task<void> Login::go()
             session = co_await TestAccess::open(config.language);
             requireEndpoint(endpoint);
         } else {
-            const QString code = CustomerSoap::languageCode(config.language);
+            const QString code = languageCode(config.language);
             const Session signedInSession = co_await PartnerBackend::login(name, password, code);
             requireEndpoint(endpoint);
             session = signedInSession.with(QStringLiteral("Lingua"), code);

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "profile/entity_profile_page.h"
 #include "profile/entity_profile_texts.h"
-#include "service/soap_client.h"
+#include "base/language.h"
 #include "texts/client_texts.h"
 #include "texts/languages.h"
 #include "texts/text_table.h"
@@ -230,7 +230,7 @@ void Settings::openProfile()
     PageStack* stack = PageStack::of(this);
     if (!stack || !m_session)
         return;
-    const Session session = m_session->with(QStringLiteral("Lingua"), CustomerSoap::languageCode(m_state.language));
+    const Session session = m_session->with(QStringLiteral("Lingua"), languageCode(m_state.language));
     stack->push(new EntityProfilePage(session));
 }
 
@@ -238,7 +238,7 @@ void Settings::refresh()
 {
     const ClientSettingsTexts t(m_state.language);
     if (m_profile) {
-        const QString title = EntityProfileTexts(CustomerSoap::languageCode(m_state.language))[EntityProfileText::title];
+        const QString title = EntityProfileTexts(languageCode(m_state.language))[EntityProfileText::title];
         m_profileTitle->setText(title);
         m_profile->setAccessibleName(title);
     }

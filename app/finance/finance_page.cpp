@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "base/errors.h"
+#include "base/session_view.h"
 #include "finance/current_account_rows.h"
 #include "finance/finance_grid.h"
 #include "finance/finance_service.h"
@@ -32,12 +33,6 @@
 namespace {
 
 const QString allAddresses = QStringLiteral("%");
-
-QString languageOf(const Session& session)
-{
-    const QString language = session.value(QStringLiteral("Lingua"));
-    return language.isEmpty() ? QStringLiteral("PT") : language;
-}
 
 // The rows that count in the caption: documents, not the balance rows.
 int documentCount(const Rows& rows)
@@ -110,7 +105,7 @@ FinancePage::FinancePage(Session session, bool debt, QWidget* parent)
 
 QString FinancePage::language() const
 {
-    return languageOf(m_session);
+    return SessionView(m_session).language();
 }
 
 FinanceTexts FinancePage::texts() const
@@ -302,7 +297,7 @@ void FinancePage::refresh()
 
 void FinancePage::setSession(const Session& session)
 {
-    const bool languageChanged = session.value(QStringLiteral("Lingua")) != m_session.value(QStringLiteral("Lingua"));
+    const bool languageChanged = SessionView(session).language() != language();
     m_session = session;
     refreshTexts();
     refresh();
@@ -347,18 +342,18 @@ QCoro::Task<void> FinancePage::load()
 QCoro::Task<void> FinancePage::loadAddresses()
 {
     auto run = m_addressing.restart();
-    const QString code = CustomerSoap::languageCode(language());
+    const QString code = SessionView(m_session).languageCode();
     FinanceService service(m_session);
     std::optional<Rows> rows;
     try {
         rows = co_await service.addresses();
     } catch (...) {
-        if (!run.live() || CustomerSoap::languageCode(language()) != code)
+        if (!run.live() || SessionView(m_session).languageCode() != code)
             co_return;
         m_state.addressesFailed = true;
         co_return;
     }
-    if (!run.live() || CustomerSoap::languageCode(language()) != code)
+    if (!run.live() || SessionView(m_session).languageCode() != code)
         co_return;
     m_state.addressRows = std::move(*rows);
     m_state.addressesFailed = false;

@@ -1,5 +1,7 @@
 #include "finance/finance_service.h"
 
+#include "base/language.h"
+#include "base/session_view.h"
 #include "finance/current_account_rows.h"
 #include "service/finance_service.h"
 #include "service/partner_backend.h"
@@ -13,12 +15,12 @@ FinanceService::FinanceService(Session session) : m_session(std::move(session)) 
 
 bool FinanceService::allowed() const
 {
-    return m_session.value(QStringLiteral("Level")) == QLatin1String("7");
+    return SessionView(m_session).level() == QLatin1String("7");
 }
 
 QString FinanceService::languageCode() const
 {
-    return CustomerSoap::languageCode(m_session.value(QStringLiteral("Lingua"), QStringLiteral("PT")));
+    return SessionView(m_session).languageCode();
 }
 
 void FinanceService::requireAllowed() const

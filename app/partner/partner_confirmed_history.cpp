@@ -1,7 +1,9 @@
 #include "partner/partner_confirmed_history.h"
 
 #include "base/clock.h"
+#include "base/session_view.h"
 #include "partner/freight_detail.h"
+#include "partner/partner_queries.h"
 #include "partner/role_texts.h"
 #include "transports/transport_history_page.h"
 #include "ui/page_stack.h"
@@ -66,8 +68,7 @@ PartnerConfirmedHistoryPage::PartnerConfirmedHistoryPage(Session session, QWidge
 
 QString PartnerConfirmedHistoryPage::language() const
 {
-    const QString lang = m_session.value(QStringLiteral("Lingua"));
-    return lang.isEmpty() ? QStringLiteral("PT") : lang;
+    return SessionView(m_session).language();
 }
 
 void PartnerConfirmedHistoryPage::setSession(const Session& session)

@@ -1,11 +1,12 @@
 #include "partner/partner_dashboard.h"
 
 #include "base/clock.h"
+#include "base/session_view.h"
 #include "partner/dashboard_counts.h"
 #include "partner/freight_detail.h"
 #include "partner/partner_dashboard_texts.h"
+#include "partner/partner_queries.h"
 #include "service/client_service.h"
-#include "service/partner_backend.h"
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
 #include "texts/text_table.h"
@@ -35,38 +36,6 @@ namespace {
 using Group = PartnerDashboard::Group;
 
 const QString dash = QStringLiteral("—");
-
-// One freight group's load: its rows for the period and the perspective, or on any
-// failure the rows and time it had, marked failed.
-QCoro::Task<Group> loadFreightGroup(Session session, QDate start, QDate end, QString role, Group previous)
-{
-    Group next;
-    try {
-        const std::shared_ptr<PartnerBackend> backend = PartnerBackend::make(session);
-        Rows rows = co_await backend->history(start, end, role);
-        next.rows = std::move(rows);
-        next.updated = Clock::now().toLocalTime();
-    } catch (const std::exception&) {
-        next = previous;
-        next.failed = true;
-    }
-    co_return next;
-}
-
-QCoro::Task<Group> loadRequestsGroup(Session session, Group previous)
-{
-    Group next;
-    try {
-        const std::shared_ptr<PartnerBackend> backend = PartnerBackend::make(session);
-        Rows rows = co_await backend->requests();
-        next.rows = std::move(rows);
-        next.updated = Clock::now().toLocalTime();
-    } catch (const std::exception&) {
-        next = previous;
-        next.failed = true;
-    }
-    co_return next;
-}
 
 QString number(const Group& group, int count)
 {
@@ -222,8 +191,7 @@ PartnerDashboard::~PartnerDashboard() = default;
 
 QString PartnerDashboard::language() const
 {
-    const QString lang = m_session.value(QStringLiteral("Lingua"));
-    return lang.isEmpty() ? QStringLiteral("PT") : lang;
+    return SessionView(m_session).language();
 }
 
 QWidget* PartnerDashboard::buildTile(const QString& name, bool large, QLabel** number, QLabel** label, bool success)
@@ -292,8 +260,8 @@ bool PartnerDashboard::isLoading() const
 
 void PartnerDashboard::setSession(const Session& session)
 {
-    const bool changed = session.value(QStringLiteral("Lingua")) != m_session.value(QStringLiteral("Lingua"))
-                         || session.value(QStringLiteral("Sessao")) != m_session.value(QStringLiteral("Sessao"));
+    const bool changed = SessionView(session).language() != language()
+                         || SessionView(session).sessionId() != SessionView(m_session).sessionId();
     m_session = session;
     if (!changed) {
         refresh();

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "partner/partner_queries.h"
 #include "ui/async_action.h"
 #include "ui/section_screen.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
-#include <QDateTime>
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <optional>
 
 class QBoxLayout;
 class QLabel;
@@ -29,13 +28,8 @@ public:
     // From this width (logical pixels) on, the three request tiles stand in one row.
     static constexpr int tilesInRowWidth = 500;
 
-    // One group's last load: the rows of its last success (none before the first),
-    // whether the last load failed, and the local time of the last success.
-    struct Group {
-        std::optional<Rows> rows;
-        bool failed = false;
-        std::optional<QDateTime> updated;
-    };
+    // One group's last load (partner_queries.h).
+    using Group = DashboardGroup;
     enum GroupIndex { Supplier = 0, Customer = 1, Requests = 2 };
 
     PartnerDashboard(Session session, std::function<void()> openConfirmed, QWidget* parent = nullptr);

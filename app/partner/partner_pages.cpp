@@ -1,5 +1,6 @@
 #include "partner/partner_pages.h"
 
+#include "base/session_view.h"
 #include "partner/confirmed_history_page.h"
 #include "partner/partner_confirmed_history.h"
 #include "partner/partner_dashboard.h"
@@ -48,13 +49,6 @@ namespace {
 const QColor& brand = Brand::primary;
 
 constexpr int drawerMaxWidth = 280;
-
-// The shell's language: the session's Lingua, or "PT" when it has none.
-QString languageOf(const Session& session)
-{
-    const QString language = session.value(QStringLiteral("Lingua"));
-    return language.isEmpty() ? QStringLiteral("PT") : language;
-}
 
 bool isRequestsSection(int section)
 {
@@ -339,7 +333,7 @@ PartnerShell::PartnerShell(Session session, std::function<void()> signOut, Setti
     , m_makeSettings(std::move(makeSettings))
 {
     setObjectName(QStringLiteral("partner-shell"));
-    m_language = languageOf(m_session);
+    m_language = SessionView(m_session).language();
 
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -559,7 +553,7 @@ void PartnerShell::setSession(const Session& session)
     if (session == m_session)
         return;
     m_session = session;
-    m_language = languageOf(m_session);
+    m_language = SessionView(m_session).language();
     m_titleBar->setMenuText(ClientTexts(m_language)[ClientText::openMenu]);
     m_settingsButton->setToolTip(ClientTexts(m_language)[ClientText::settings]);
     m_settingsButton->setAccessibleName(m_settingsButton->toolTip());

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "base/errors.h"
+#include "base/session_view.h"
 #include "partner/freight_count.h"
 #include "service/client_service.h"
 #include "service/partner_backend.h"
@@ -40,12 +41,6 @@ namespace {
 
 const QDate firstDate(2000, 1, 1);
 const QDate lastDate(2100, 1, 1);
-
-QString languageOf(const Session& session)
-{
-    const QString language = session.value(QStringLiteral("Lingua"));
-    return language.isEmpty() ? QStringLiteral("PT") : language;
-}
 
 QString placeName(PlaceKind place)
 {
@@ -386,7 +381,7 @@ PartnerRequestForm::~PartnerRequestForm() = default;
 
 QString PartnerRequestForm::language() const
 {
-    return languageOf(m_session);
+    return SessionView(m_session).language();
 }
 
 void PartnerRequestForm::build()
@@ -746,7 +741,7 @@ void PartnerRequestForm::resizeEvent(QResizeEvent* event)
 
 void PartnerRequestForm::setSession(const Session& session)
 {
-    const bool languageChanged = languageOf(session) != language();
+    const bool languageChanged = SessionView(session).language() != language();
     m_session = session;
     if (!languageChanged)
         return;

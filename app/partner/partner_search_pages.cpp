@@ -1,8 +1,9 @@
 #include "partner/partner_search_pages.h"
 
 #include "base/clock.h"
+#include "base/session_view.h"
+#include "partner/partner_queries.h"
 #include "partner/partner_request_form.h"
-#include "service/partner_backend.h"
 #include "texts/client_texts.h"
 #include "transports/customer_requests.h"
 #include "transports/transport_detail_page.h"
@@ -14,29 +15,6 @@
 #include <memory>
 
 namespace {
-
-QString languageOf(const Session& session)
-{
-    const QString language = session.value(QStringLiteral("Lingua"));
-    return language.isEmpty() ? QStringLiteral("PT") : language;
-}
-
-QCoro::Task<Rows> fetchRequests(Session session)
-{
-    const auto backend = PartnerBackend::make(session);
-    const Rows rows = co_await backend->requests();
-    Rows out;
-    out.reserve(rows.size());
-    for (const Row& row : rows)
-        out << PartnerRequestsPage::prepared(row);
-    co_return out;
-}
-
-QCoro::Task<void> cancelRequest(Session session, QString number)
-{
-    const auto backend = PartnerBackend::make(session);
-    co_await backend->cancel(number); // fails unless the reply echoes the number
-}
 
 // Completes when a pushed page leaves its stack (closed, or the stack went away).
 class PageEnd {
@@ -84,8 +62,8 @@ PartnerRequestsPage::PartnerRequestsPage(Session session, bool drafts, QWidget* 
     in.embedded = true;
     // The callbacks read the session current when they are called; the tasks they start
     // hold copies and never touch this page.
-    in.loader = [this] { return fetchRequests(m_session); };
-    in.onCancel = [this](QString number) { return cancelRequest(m_session, std::move(number)); };
+    in.loader = [this] { return loadPartnerRequests(m_session); };
+    in.onCancel = [this](QString number) { return cancelPartnerRequest(m_session, std::move(number)); };
     in.onContinue = [this](Row row) { return open(std::move(row)); };
     in.onView = [this](Row row) { open(std::move(row)); };
     m_page = new CustomerRequestsPage(std::move(in), this);
@@ -112,20 +90,12 @@ QString PartnerRequestsPage::requestTitle(const Row& request, bool drafts, const
     return number;
 }
 
-Row PartnerRequestsPage::prepared(const Row& row)
-{
-    const QString key = QStringLiteral("Tipo_Carga_Descricao");
-    if (row.contains(key))
-        return row;
-    return row.with(key, row.value(QStringLiteral("Tipo_Carga")));
-}
-
 QCoro::Task<void> PartnerRequestsPage::open(Row request)
 {
     PageStack* stack = PageStack::of(this);
     if (!stack || !requestPage)
         co_return;
-    const QString title = requestTitle(request, m_drafts, languageOf(m_session));
+    const QString title = requestTitle(request, m_drafts, SessionView(m_session).language());
     QWidget* page = requestPage(title, m_session, std::move(request));
     if (!page)
         co_return;
@@ -138,43 +108,7 @@ namespace {
 
 const QString pedidos = QStringLiteral("pedidos");
 
-// `key`, else `fallback`, else empty text: only an absent field falls back.
-void fillFrom(Row& out, const Row& row, const QString& key, const QString& fallback)
-{
-    if (row.contains(key))
-        return;
-    out.set(key, row.value(fallback));
-}
-
-// The detail of an assigned freight is its prepared row; it has no attachments.
-QCoro::Task<TransportDetail> preparedDetail(Row row)
-{
-    co_return TransportDetail{std::move(row), {}};
-}
-
 } // namespace
-
-Row prepareFreightRow(const Row& row)
-{
-    Row out = row;
-    out.remove(QStringLiteral("Documento_Cliente"));
-    fillFrom(out, row, QStringLiteral("Cidade_Origem"), QStringLiteral("Origem"));
-    fillFrom(out, row, QStringLiteral("Cidade_Destino"), QStringLiteral("Destino"));
-    fillFrom(out, row, QStringLiteral("Tipo_Carga_Descricao"), QStringLiteral("Tipo_Carga"));
-    fillFrom(out, row, QStringLiteral("Chave"), QStringLiteral("Matricula"));
-    return out;
-}
-
-QCoro::Task<Rows> loadPartnerFreight(Session session, QString start, QString end, QString view)
-{
-    const std::shared_ptr<PartnerBackend> backend = PartnerBackend::make(session);
-    const QDate first = QDate::fromString(start, Qt::ISODate);
-    const QDate last = QDate::fromString(end, Qt::ISODate);
-    Rows rows = co_await backend->agenda(first, last, view);
-    for (Row& row : rows)
-        row = prepareFreightRow(row);
-    co_return rows;
-}
 
 std::pair<QDate, QDate> PartnerList::initialWindow(const QDateTime& now)
 {
@@ -215,7 +149,7 @@ void PartnerList::open(const Row& row)
     // row never holds Documento_Cliente and there is no invoice opener, no invoice shows.
     if (PageStack* stack = PageStack::of(this))
         stack->push(new TransportDetailPage(m_session, prepared.value(QStringLiteral("Agenda")),
-                                            [prepared](Session) { return preparedDetail(prepared); },
+                                            [prepared](Session) { return preparedFreightDetail(prepared); },
                                             QStringLiteral("Documento_Cliente")));
 }
 

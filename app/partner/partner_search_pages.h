@@ -32,8 +32,6 @@ public:
     // The title of the page that opens `request`: "Continue #N" for a draft in drafts
     // mode, "#N" otherwise.
     static QString requestTitle(const Row& request, bool drafts, const QString& language);
-    // A request row as the list shows it: Tipo_Carga_Descricao, else Tipo_Carga, else "".
-    static Row prepared(const Row& row);
 
 private:
     QCoro::Task<void> open(Row request);
@@ -44,17 +42,6 @@ private:
 };
 
 class TransportHistoryPage;
-
-// A freight row as the partner's views read it: every field of the reply except the
-// customer's invoice reference (Documento_Cliente), and the origin and destination
-// cities, the cargo type and the vehicle filled from their alternative fields when
-// absent (Origem, Destino, Tipo_Carga, Matricula). A field present with an empty
-// value is kept.
-Row prepareFreightRow(const Row& row);
-
-// The Agenda rows of a period for `view` ("pedidos" or "agendados"), every row
-// prepared. `start` and `end` are "yyyy-MM-dd" texts.
-QCoro::Task<Rows> loadPartnerFreight(Session session, QString start, QString end, QString view);
 
 // The freight assigned to the partner: "pedidos" (section 1, a window from 30 days
 // before now to 90 days after it, as a list) and "agendados" (section 4, the current

@@ -1,6 +1,7 @@
 #include "profile/entity_profile_page.h"
 
 #include "base/errors.h"
+#include "base/session_view.h"
 #include "finance/finance_texts.h"
 #include "profile/entity_profile_service.h"
 #include "service/http_client.h"
@@ -95,7 +96,7 @@ QVariant accepted() { return QVariant(true); }
 } // namespace
 
 EntityProfilePage::EntityProfilePage(Session session, QWidget* parent)
-    : QWidget(parent), m_session(std::move(session)), m_language(m_session.value(QStringLiteral("Lingua")))
+    : QWidget(parent), m_session(std::move(session)), m_language(SessionView(m_session).language())
 {
     setObjectName(QStringLiteral("entity-profile"));
     setRole(this, Role::Page);

@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/errors.h"
 #include "base/program_config.h"
+#include "base/session_view.h"
 #include "service/api_endpoint.h"
 #include "service/xml_walk.h"
 
@@ -115,7 +116,7 @@ QCoro::Task<ReplyDocument> EntityProfileService::request(QString action, std::op
 {
     if (!m_client)
         throw StateError(QStringLiteral("disposed"));
-    const QString session = m_session.value(QStringLiteral("Sessao"));
+    const QString session = SessionView(m_session).sessionId();
     const QUrl url = ApiEndpoint::current();
     const QByteArray body = envelope(session, action, profile, Clock::nowMicros()).toUtf8();
     const HttpHeaders headers = soap::envelopeHeaders(soap::soapAction(soap::Entry::Mob));

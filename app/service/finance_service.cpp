@@ -51,15 +51,3 @@ QUrl documentPrintUri(const OrderedMap& values)
     url.setQuery(query, QUrl::StrictMode);
     return url;
 }
-
-QString financeLocale(const QString& code)
-{
-    static const std::pair<const char*, const char*> table[] = {
-        {"NL", "nl-NL"}, {"GA", "ga-IE"}, {"SV", "sv-SE"}, {"DA", "da-DK"}, {"FI", "fi-FI"}, {"NB", "nb-NO"},
-        {"GB", "en-GB"}, {"US", "en-US"}, {"GL", "gl-ES"}, {"CA", "ca-ES"}, {"EU", "eu-ES"}, {"ES", "es-ES"},
-        {"FR", "fr-FR"}, {"DE", "de-DE"}, {"IT", "it-IT"}, {"BR", "pt-BR"}};
-    for (const auto& [c, tag] : table)
-        if (code == QLatin1String(c))
-            return QLatin1String(tag);
-    return QStringLiteral("pt-PT");
-}

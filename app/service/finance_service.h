@@ -9,5 +9,3 @@
 // Sessao and Codigo_Lingua. FormatError "Incomplete print response: <key>" or
 // "Invalid HTTPS print server".
 QUrl documentPrintUri(const OrderedMap& values);
-// The locale tag sent as Codigo_Lingua for a service language code.
-QString financeLocale(const QString& code);

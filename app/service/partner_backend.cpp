@@ -4,7 +4,9 @@
 #include "base/clock.h"
 #include "service/client_service.h"
 #include "base/errors.h"
+#include "base/language.h"
 #include "base/program_config.h"
+#include "base/session_view.h"
 #include "service/finance_service.h"
 
 #include <pugixml.hpp>
@@ -21,11 +23,6 @@ void requireEntityType(const QString& type)
 {
     if (type != QLatin1String("C") && type != QLatin1String("F"))
         throw InvalidArgument(QStringLiteral("Invalid entity type: %1").arg(type));
-}
-
-QString sessionLanguage(const Session& session)
-{
-    return CustomerSoap::languageCode(session.value(QStringLiteral("Lingua"), QStringLiteral("PT")));
 }
 } // namespace
 
@@ -45,12 +42,12 @@ PartnerBackend::PartnerBackend(Session session, std::shared_ptr<HttpClient> clie
 QCoro::Task<ReplyDocument> PartnerBackend::call(QString operation, Params params)
 {
     Params all;
-    all.append(QStringLiteral("Language"), sessionLanguage(m_session));
+    all.append(QStringLiteral("Language"), SessionView(m_session).languageCode());
     for (const auto& [key, value] : params.entries())
         all.set(key, value);
 
     const QUrl url = ApiEndpoint::current();
-    const QString text = soap::envelope(soap::Entry::SX, m_session.value(QStringLiteral("Sessao")),
+    const QString text = soap::envelope(soap::Entry::SX, SessionView(m_session).sessionId(),
                                         QLatin1String("Trans.Partner.") + operation, all, Clock::nowMicros());
     std::shared_ptr<HttpClient> client = m_client;
     const HttpReply reply = co_await client->post(
@@ -144,7 +141,7 @@ QCoro::Task<QUrl> PartnerBackend::invoice(QString freight, QString entityType)
     OrderedMap values;
     std::function<void()> read = [&values, &doc] { values = printValues(doc); };
     co_await soap::readAside(doc, std::move(read));
-    values.append(QStringLiteral("Codigo_Lingua"), financeLocale(sessionLanguage(m_session)));
+    values.append(QStringLiteral("Codigo_Lingua"), financeLocale(SessionView(m_session).languageCode()));
     co_return documentPrintUri(values);
 }
 

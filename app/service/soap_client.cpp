@@ -6,6 +6,7 @@
 #include "base/clock.h"
 #include "base/program_config.h"
 #include "base/errors.h"
+#include "base/language.h"
 #include "base/utf8.h"
 #include "base/xml_reference.h"
 
@@ -1094,23 +1095,4 @@ Rows CustomerSoap::rows(const ReplyDocument& doc, const QString& key)
             node = nextInOrder(last, root, false);
     }
     return builder.finish();
-}
-
-QString CustomerSoap::languageCode(const QString& text)
-{
-    QString t = text;
-    t.replace(QLatin1Char('_'), QLatin1Char('-'));
-    t = t.toUpper();
-    if (t.startsWith(QLatin1String("EN")))
-        return t.contains(QLatin1String("US")) ? QStringLiteral("US") : QStringLiteral("GB");
-    if (t == QLatin1String("ES-CA") || t.startsWith(QLatin1String("CA")))
-        return QStringLiteral("CA");
-    if (t == QLatin1String("ES-GL") || t == QLatin1String("ES-GA") || t.startsWith(QLatin1String("GL")))
-        return QStringLiteral("GL");
-    if (t == QLatin1String("EK") || t == QLatin1String("ES-EK") || t.startsWith(QLatin1String("EU")))
-        return QStringLiteral("EU");
-    if (t.isEmpty())
-        return QStringLiteral("PT");
-    const qsizetype dash = t.indexOf(QLatin1Char('-'));
-    return dash < 0 ? t : t.left(dash);
 }

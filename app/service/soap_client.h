@@ -65,7 +65,7 @@ std::optional<QString> firstTextExcept(const ReplyDocument& doc, const QString& 
 } // namespace soap
 
 // The client of the service's general entry point (Mob envelopes) and the owner of
-// the two reply readers and the language-code mapping.
+// the two reply readers (the language-code mapping is languageCode, base/language.h).
 class CustomerSoap {
 public:
     explicit CustomerSoap(std::shared_ptr<HttpClient> client = {});
@@ -82,7 +82,6 @@ public:
 
     static QString value(const ReplyDocument& doc, const QString& name);
     static Rows rows(const ReplyDocument& doc, const QString& key);
-    static QString languageCode(const QString& text);
     static QUrl endpoint();
 
 private:

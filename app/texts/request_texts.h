@@ -27,7 +27,7 @@ class RequestTexts : public texts::TextTable<RequestText, texts::Fold::Yes> {
 public:
     using TextTable::TextTable;
 
-    // The language text normalised by CustomerSoap::languageCode, not folded (US, BR stay).
+    // The language text normalised by languageCode, not folded (US, BR stay).
     QString code() const;
     // The locale of the language (its language and country, "pt_PT" and "pt-PT" forms).
     texts::LanguageLocale localeInfo() const;

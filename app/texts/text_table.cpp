@@ -1,20 +1,11 @@
 #include "texts/text_table.h"
 
-#include "service/finance_service.h"
-#include "service/soap_client.h"
-
 namespace texts {
 
 QString code(const QString& language, Fold fold)
 {
-    QString c = CustomerSoap::languageCode(language);
-    if (fold == Fold::Yes) {
-        if (c == QLatin1String("US"))
-            return QStringLiteral("GB");
-        if (c == QLatin1String("BR"))
-            return QStringLiteral("PT");
-    }
-    return c;
+    const QString c = languageCode(language);
+    return fold == Fold::Yes ? foldVariant(c) : c;
 }
 
 int columnOfCode(const QString& c)
@@ -29,13 +20,6 @@ int column(const QString& language, Fold fold)
 {
     const int i = columnOfCode(code(language, fold));
     return i < 0 ? 0 : i;
-}
-
-LanguageLocale localeOf(const QString& language)
-{
-    // The interface locales are the language and country pairs of the print-locale table.
-    const QString tag = financeLocale(code(language, Fold::No));
-    return {tag.section(QLatin1Char('-'), 0, 0), tag.section(QLatin1Char('-'), 1, 1)};
 }
 
 QString Single::lookup(const QString& language) const

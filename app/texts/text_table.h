@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/language.h"
+
 #include <QAnyStringView>
 #include <QLocale>
 #include <QString>
@@ -23,23 +25,16 @@ inline constexpr std::size_t languageCount = tableKeys.size();
 // Whether a table reads US as GB and BR as PT.
 enum class Fold { Yes, No };
 
-// The service code of a language text (CustomerSoap::languageCode), folded when asked.
+// The service code of a language text (languageCode), folded when asked (foldVariant).
 QString code(const QString& language, Fold fold);
 // The column of a language text in a multi-row table: its code's column, else PT (0).
 int column(const QString& language, Fold fold);
 // The column of a code that is already normalised, or -1 when it has none.
 int columnOfCode(const QString& code);
 
-// The locale of a language text: ES, GL, CA, EU, NL, GA, SV, DA, FI, NB, GB, US, FR,
-// DE, IT and BR have their own; every other code gives pt_PT.
-struct LanguageLocale {
-    QString language; // "pt"
-    QString country;  // "PT"
-    QString name() const { return language + QLatin1Char('_') + country; } // "pt_PT"
-    QString tag() const { return language + QLatin1Char('-') + country; }  // "pt-PT"
-    QLocale locale() const { return QLocale(name()); }
-};
-LanguageLocale localeOf(const QString& language);
+// The locale of a language text (base/language.h), as the tables give it.
+using ::LanguageLocale;
+using ::localeOf;
 
 // A row's key and its name ("settings"), as written beside the row.
 template <typename K>

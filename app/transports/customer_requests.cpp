@@ -1,5 +1,6 @@
 #include "transports/customer_requests.h"
 
+#include "base/session_view.h"
 #include "service/client_service.h"
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
@@ -38,12 +39,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString languageOf(const Session& session)
-{
-    const QString language = session.value(QStringLiteral("Lingua"));
-    return language.isEmpty() ? QStringLiteral("PT") : language;
-}
 
 bool isSet(const Row& row, const char* key)
 {
@@ -647,7 +642,7 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     setRole(this, Role::Page);
     m_state.drafts = m_in.drafts;
     m_state.embedded = m_in.embedded;
-    m_state.language = languageOf(m_in.session);
+    m_state.language = SessionView(m_in.session).language();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -800,7 +795,7 @@ bool CustomerRequestsPage::eventFilter(QObject* watched, QEvent* event)
 
 void CustomerRequestsPage::setSession(const Session& session)
 {
-    const QString language = languageOf(session);
+    const QString language = SessionView(session).language();
     m_in.session = session;
     if (language == m_state.language)
         return;

@@ -1,5 +1,6 @@
 #include "transports/transport_detail_page.h"
 
+#include "base/session_view.h"
 #include "platform/platform.h"
 #include "service/client_service.h"
 #include "texts/client_texts.h"
@@ -238,13 +239,12 @@ TransportDetailPage::~TransportDetailPage() = default;
 
 QString TransportDetailPage::language() const
 {
-    const QString lang = m_session.value(QStringLiteral("Lingua"));
-    return lang.isEmpty() ? QStringLiteral("PT") : lang;
+    return SessionView(m_session).language();
 }
 
 bool TransportDetailPage::invoiceAllowed(const Session& session, const Row& row, const QString& invoiceField)
 {
-    if (session.value(QStringLiteral("Level")) != QLatin1String("7"))
+    if (SessionView(session).level() != QLatin1String("7"))
         return false;
     bool ok = false;
     const qlonglong document = row.value(invoiceField).toLongLong(&ok);
@@ -275,7 +275,7 @@ bool TransportDetailPage::isBusy() const
 
 void TransportDetailPage::setSession(const Session& session)
 {
-    const bool reload = session.value(QStringLiteral("Lingua")) != m_session.value(QStringLiteral("Lingua"));
+    const bool reload = SessionView(session).language() != language();
     m_session = session;
     if (!reload)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "transports/transport_detail.h"
 #include "ui/async_action.h"
 #include "ui/icons.h"
 
@@ -16,13 +17,6 @@ class QPushButton;
 class LoadPane;
 class QVBoxLayout;
 class TitleBar;
-
-// What a detail loader yields: the freight's row and its attached files (rows with
-// Nome_Ficheiro and URL).
-struct TransportDetail {
-    Row detail;
-    Rows attachments;
-};
 
 // One freight on a page of its own above the shell: status and cargo, origin and
 // destination, quantities and vehicle, and, when the caller gives an invoice opener,

@@ -1,6 +1,7 @@
 #include "transports/transport_history_page.h"
 
 #include "base/clock.h"
+#include "base/session_view.h"
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
@@ -44,12 +45,6 @@ constexpr int calendarPanelHeight = 400;
 
 const QDate firstOffered(2000, 1, 1);
 const QDate lastOffered(2100, 1, 1);
-
-QString languageOf(const Session& session)
-{
-    const QString language = session.value(QStringLiteral("Lingua"));
-    return language.isEmpty() ? QStringLiteral("PT") : language;
-}
 
 QString dateText(QDate date)
 {
@@ -96,7 +91,7 @@ TransportHistoryPage::TransportHistoryPage(Session session, TransportLoader load
     , m_picking(this)
 {
     setObjectName(QStringLiteral("transport-history"));
-    m_state.language = languageOf(m_session);
+    m_state.language = SessionView(m_session).language();
     m_state.role = m_options.role;
     const auto [defaultStart, defaultEnd] = defaultPeriod(m_options.calendar, Clock::today());
     m_state.start = m_options.start && m_options.start->isValid() ? *m_options.start : defaultStart;
@@ -488,7 +483,7 @@ bool TransportHistoryPage::eventFilter(QObject* watched, QEvent* event)
 
 void TransportHistoryPage::setSession(const Session& session)
 {
-    const QString language = languageOf(session);
+    const QString language = SessionView(session).language();
     m_session = session;
     if (language == m_state.language)
         return;

@@ -8,6 +8,7 @@
 #include "service/test_session.h"
 #include "service/client_service.h"
 #include "base/errors.h"
+#include "base/language.h"
 #include "service/finance_service.h"
 #include "service/partner_backend.h"
 #include "service/soap_client.h"

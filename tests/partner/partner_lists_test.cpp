@@ -1,26 +1,11 @@
-// The partner's freight lists: the row preparation, the first window of the assigned
-// freight, and what each mode asks Agenda for (suspending HTTP fake).
+// The partner's freight lists: the first window of the assigned freight, and what each
+// mode asks Agenda for (suspending HTTP fake). The row preparation: partner_queries_test.
 #include "base/clock.h"
 #include "partner/partner_search_pages.h"
 #include "support/ui_fixture.h"
 #include "transports/transport_history_page.h"
 
 #include <QTest>
-
-using Fields = QList<std::pair<QString, QString>>;
-Q_DECLARE_METATYPE(Fields)
-
-namespace {
-
-Row rowOf(const Fields& fields)
-{
-    Row row;
-    for (const auto& [key, value] : fields)
-        row.set(key, value);
-    return row;
-}
-
-} // namespace
 
 class PartnerListsTest : public QObject {
     Q_OBJECT
@@ -29,33 +14,6 @@ class PartnerListsTest : public QObject {
 private Q_SLOTS:
     void init() { fx.emplace(); }
     void cleanup() { fx.reset(); }
-
-    void prepare_data()
-    {
-        QTest::addColumn<Fields>("in");
-        QTest::addColumn<Fields>("out");
-        QTest::newRow("fallbacks fill absent fields")
-            << Fields{{"Agenda", "1"}, {"Origem", "Porto"}, {"Destino", "Vigo"}, {"Tipo_Carga", "Paletes"},
-                      {"Matricula", "12-AB-34"}}
-            << Fields{{"Agenda", "1"}, {"Origem", "Porto"}, {"Destino", "Vigo"}, {"Tipo_Carga", "Paletes"},
-                      {"Matricula", "12-AB-34"}, {"Cidade_Origem", "Porto"}, {"Cidade_Destino", "Vigo"},
-                      {"Tipo_Carga_Descricao", "Paletes"}, {"Chave", "12-AB-34"}};
-        QTest::newRow("own fields win, even empty")
-            << Fields{{"Cidade_Origem", "Lisboa"}, {"Origem", "Porto"}, {"Chave", ""}, {"Matricula", "X"},
-                      {"Cidade_Destino", "Faro"}, {"Tipo_Carga_Descricao", "Granel"}}
-            << Fields{{"Cidade_Origem", "Lisboa"}, {"Origem", "Porto"}, {"Chave", ""}, {"Matricula", "X"},
-                      {"Cidade_Destino", "Faro"}, {"Tipo_Carga_Descricao", "Granel"}};
-        QTest::newRow("neither: empty; customer document dropped")
-            << Fields{{"Agenda", "2"}, {"Documento_Cliente", "800123"}}
-            << Fields{{"Agenda", "2"}, {"Cidade_Origem", ""}, {"Cidade_Destino", ""}, {"Tipo_Carga_Descricao", ""},
-                      {"Chave", ""}};
-    }
-    void prepare()
-    {
-        QFETCH(Fields, in);
-        QFETCH(Fields, out);
-        QCOMPARE(prepareFreightRow(rowOf(in)).entries(), out);
-    }
 
     void initialWindow_data()
     {

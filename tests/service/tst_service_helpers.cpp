@@ -123,16 +123,6 @@ private Q_SLOTS:
             QCOMPARE(e.message(), result);
         }
     }
-
-    void financeLocales()
-    {
-        const char* table[][2] = {{"NL", "nl-NL"}, {"GA", "ga-IE"}, {"SV", "sv-SE"}, {"DA", "da-DK"}, {"FI", "fi-FI"},
-                                  {"NB", "nb-NO"}, {"GB", "en-GB"}, {"US", "en-US"}, {"GL", "gl-ES"}, {"CA", "ca-ES"},
-                                  {"EU", "eu-ES"}, {"ES", "es-ES"}, {"FR", "fr-FR"}, {"DE", "de-DE"}, {"IT", "it-IT"},
-                                  {"BR", "pt-BR"}, {"PT", "pt-PT"}, {"XX", "pt-PT"}, {"", "pt-PT"}};
-        for (auto& r : table)
-            QCOMPARE(financeLocale(QString::fromLatin1(r[0])), QString::fromLatin1(r[1]));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestServiceHelpers)

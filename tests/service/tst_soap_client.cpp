@@ -237,26 +237,6 @@ private Q_SLOTS:
         QCOMPARE(rows[2], (Row{{"Agenda", ""}, {"Data", "z"}}));
     }
 
-    void languageCode_data()
-    {
-        QTest::addColumn<QString>("in");
-        QTest::addColumn<QString>("out");
-        const char* table[][2] = {
-            {"pt-PT", "PT"}, {"en-GB", "GB"}, {"es-ES", "ES"}, {"gl-ES", "GL"}, {"ca-ES", "CA"}, {"eu-ES", "EU"},
-            {"fr-FR", "FR"}, {"de-DE", "DE"}, {"it-IT", "IT"}, {"nl-NL", "NL"}, {"ga-IE", "GA"}, {"sv-SE", "SV"},
-            {"da-DK", "DA"}, {"fi-FI", "FI"}, {"nb-NO", "NB"}, {"PT", "PT"}, {"GB", "GB"}, {"en-US", "US"},
-            {"en_us", "US"}, {"pt-BR", "PT"}, {"es_GL", "GL"}, {"", "PT"}, {"ES-GA", "GL"}, {"EK", "EU"},
-            {"ES-EK", "EU"}, {"es-CA", "CA"}, {"en", "GB"}, {"BR", "BR"}, {"xx-YY", "XX"}};
-        for (auto& r : table)
-            QTest::newRow(r[0][0] ? r[0] : "empty") << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
-    }
-    void languageCode()
-    {
-        QFETCH(QString, in);
-        QFETCH(QString, out);
-        QCOMPARE(CustomerSoap::languageCode(in), out);
-    }
-
     void callFailures_data()
     {
         QTest::addColumn<int>("status");

@@ -220,8 +220,6 @@ private slots:
         QCOMPARE(m->index(0, CustomerRequestsModel::Origin).data().toString(), QStringLiteral("Braga"));
         QCOMPARE(m->index(0, CustomerRequestsModel::Destination).data(CustomerRequestsModel::CountryRole).toString(),
                  QStringLiteral("ES"));
-        QCOMPARE(PartnerRequestsPage::prepared(Row{{"Pedido", "1"}}).value("Tipo_Carga_Descricao", "absent"),
-                 QString());
     }
 
     // Every value of a row is searched, codes included, in any case; clearing the filters
