@@ -427,7 +427,8 @@ public:
         };
         line(l.cargo, field(row, "Tipo_Carga_Descricao"), text);
         line(l.amounts,
-             rt[RequestText::quantity] + QStringLiteral(": ") + field(row, "Quantidade") + QStringLiteral(" · ")
+             rt[RequestText::quantity] + QStringLiteral(": ")
+                 + index.siblingAtColumn(CustomerRequestsModel::Quantity).data().toString() + QStringLiteral(" · ")
                  + rt[RequestText::freights] + QStringLiteral(": ") + field(row, "Quantidade_Fretes"),
              muted);
         line(l.date, field(row, "Data_Origem"), muted);
@@ -542,6 +543,7 @@ void CustomerRequestsModel::setContent(Rows rows, bool drafts, const QString& la
     m_rows = std::move(rows);
     m_drafts = drafts;
     m_language = language;
+    m_numbers = NumberFormat(language);
     m_busy = busy;
     endResetModel();
 }
@@ -578,7 +580,7 @@ QVariant CustomerRequestsModel::data(const QModelIndex& index, int role) const
         case Origin: return field(row, "Nome_Origem");
         case Destination: return field(row, "Nome_Destino");
         case Cargo: return field(row, "Tipo_Carga_Descricao");
-        case Quantity: return field(row, "Quantidade");
+        case Quantity: return m_numbers.quantity(field(row, "Quantidade"));
         case Guide: return field(row, "Guia_Transporte");
         case Status: return data(index, StatusRole);
         case Actions: {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "texts/number_format.h"
 #include "texts/status_texts.h"
 #include "ui/async_action.h"
 
@@ -65,6 +66,7 @@ private:
     bool m_drafts = true;
     bool m_busy = false;
     QString m_language = QStringLiteral("PT");
+    NumberFormat m_numbers{m_language}; // quantities in the language's symbols
 };
 
 // The transport requests of the signed-in entity, in drafts mode (drafts, which can be

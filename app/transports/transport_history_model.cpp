@@ -91,6 +91,13 @@ void TransportHistoryModel::setHeadings(const QStringList& headings, const QStri
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
+void TransportHistoryModel::setLanguage(const QString& language)
+{
+    m_numbers = NumberFormat(language);
+    if (!m_visible.empty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
 QList<std::pair<QString, QString>> TransportHistoryModel::statuses() const
 {
     QList<std::pair<QString, QString>> out;
@@ -129,6 +136,11 @@ const Row& TransportHistoryModel::rowAt(int row) const
 QString TransportHistoryModel::statusLabelAt(int row) const
 {
     return m_prepared.at(size_t(m_visible.at(size_t(row)))).label;
+}
+
+QString TransportHistoryModel::quantityAt(int row) const
+{
+    return m_numbers.quantity(rowAt(row).value(QStringLiteral("Quantidade")));
 }
 
 int TransportHistoryModel::rowCount(const QModelIndex& parent) const
@@ -184,7 +196,7 @@ QVariant TransportHistoryModel::data(const QModelIndex& index, int role) const
                            v("Data_Destino")}
             .join(QLatin1Char('\n'));
     case CargoColumn: return v("Tipo_Carga_Descricao");
-    case QuantityColumn: return v("Quantidade");
+    case QuantityColumn: return quantityAt(index.row());
     case VehicleColumn: return v("Chave") + QLatin1Char('\n') + v("Reboque") + QStringLiteral(" · ") + v("Reboque2");
     case ViewColumn: return role == Qt::AccessibleTextRole ? QVariant(m_viewTip) : QVariant(); // an icon
     default: return {};

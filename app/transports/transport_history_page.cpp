@@ -381,6 +381,7 @@ void TransportHistoryPage::retranslate()
     m_emptyLabel->setText(client[ClientText::empty]);
     // The month arrows named in the language; the days read as full dates.
     makeCalendarAccessible(m_calendar, language);
+    m_model->setLanguage(language);
     m_model->setHeadings({client[ClientText::transport], request[RequestText::origin],
                           request[RequestText::destination], request[RequestText::cargo],
                           request[RequestText::quantity],

@@ -173,7 +173,7 @@ void TransportCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         line(p, base, Brand::text, x, top, w, value(row, "Tipo_Carga_Descricao"));
         break;
     case TransportHistoryModel::QuantityColumn:
-        line(p, base, Brand::text, x, top, w, value(row, "Quantidade"));
+        line(p, base, Brand::text, x, top, w, model->quantityAt(index.row()));
         break;
     case TransportHistoryModel::VehicleColumn: {
         int y = top;
@@ -268,7 +268,7 @@ void TransportCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     y += h + 6;
     const int w = card.width() - 2 * cardPad;
     y += line(p, base, Brand::text, x, y, w,
-              value(row, "Tipo_Carga_Descricao") + QStringLiteral(" · ") + value(row, "Quantidade"));
+              value(row, "Tipo_Carga_Descricao") + QStringLiteral(" · ") + model->quantityAt(index.row()));
     const QString vehicle = value(row, "Chave");
     if (!vehicle.isEmpty())
         line(p, base, Brand::text, x, y, w, joined({vehicle, value(row, "Reboque"), value(row, "Reboque2")}));

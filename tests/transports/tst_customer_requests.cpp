@@ -45,7 +45,7 @@ const QList<Fields>& sample()
     static const QList<Fields> rows = {
         {{"Pedido", "501"}, {"Nome_Origem", "Lisboa"}, {"Nome_Destino", "Porto"}, {"Pais_Origem", "pt"},
          {"Pais_Destino", "PT"}, {"Tipo_Carga_Codigo", "PAL"}, {"Tipo_Carga_Descricao", "Pallets"},
-         {"Quantidade", "12"}, {"Quantidade_Fretes", "2"}, {"Data_Origem", "2026-12-21"},
+         {"Quantidade", "1234,5"}, {"Quantidade_Fretes", "2"}, {"Data_Origem", "2026-12-21"},
          {"Guia_Transporte", ""}, {"Marcado", "0"}, {"Validado", "0"}, {"Rejeitado", "0"}, {"Agenda", ""}},
         {{"Pedido", "502"}, {"Nome_Origem", "Braga"}, {"Nome_Destino", "Madrid"}, {"Pais_Origem", "PT"},
          {"Pais_Destino", "ES"}, {"Tipo_Carga_Codigo", "GRN"}, {"Tipo_Carga_Descricao", "Grain"},
@@ -202,7 +202,8 @@ private slots:
         QVERIFY(http().requests.first().text().contains(QStringLiteral("<Language>%1</Language>").arg(lingua)));
     }
 
-    // Cargo falls back to Tipo_Carga; a row with neither shows an empty cargo. Sent mode
+    // Cargo falls back to Tipo_Carga; a row with neither shows an empty cargo; quantities
+    // in the language's symbols. Sent mode
     // shows the places with their countries, drafts mode the names alone.
     void cellsOfARow()
     {
@@ -212,6 +213,8 @@ private slots:
         const auto* m = list()->model();
         QCOMPARE(m->index(1, CustomerRequestsModel::Cargo).data().toString(), QStringLiteral("Bulk"));
         QCOMPARE(m->index(0, CustomerRequestsModel::Cargo).data().toString(), QStringLiteral("Pallets"));
+        // The quantity in the language's number symbols, not as the back office wrote it.
+        QCOMPARE(m->index(0, CustomerRequestsModel::Quantity).data().toString(), QStringLiteral("1,234.5"));
         QCOMPARE(m->index(0, CustomerRequestsModel::Origin).data(CustomerRequestsModel::CountryRole).toString(),
                  QString());
         page->setDrafts(false);

@@ -568,6 +568,44 @@ private Q_SLOTS:
         QCOMPARE(p.model()->statusLabelAt(0), "In progress");
     }
 
+    // Quantities in the language's number symbols, whatever mark the back office wrote;
+    // a status that comes as the code "F" alone reads as the completed label, in the
+    // rows and in the status choice.
+    void numbersAndStatusInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("quantities");
+        QTest::addColumn<QString>("completed");
+        QTest::newRow("GB") << "GB" << QStringList{"12.5", "12,381.1", "n/a"} << "Completed";
+        QTest::newRow("DE") << "DE" << QStringList{"12,5", "12.381,1", "n/a"} << "Abgeschlossen";
+        QTest::newRow("FI") << "FI" << QStringList{"12,5", "12\u00A0381,1", "n/a"} << "Valmis";
+    }
+    void numbersAndStatusInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, quantities);
+        QFETCH(QString, completed);
+        answer({{{"Agenda", "1"}, {"Estado", "F"}, {"Quantidade", "12,5"}},
+                {{"Agenda", "2"}, {"Estado", "F"}, {"Estado_Descricao", ""}, {"Quantidade", "12381.1"}},
+                {{"Agenda", "3"}, {"Estado", "T"}, {"Estado_Descricao", "Em curso"}, {"Quantidade", "n/a"}}});
+        Page p({}, {1000, 700}, ptSession.with("Lingua", language));
+        settle();
+        const auto* m = p.model();
+        QCOMPARE(m->rowCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QString& expected = quantities.at(i);
+            QCOMPARE(m->data(m->index(i, TransportHistoryModel::QuantityColumn)).toString(), expected);
+            QCOMPARE(m->quantityAt(i), expected);
+        }
+        QCOMPARE(m->statusLabelAt(0), completed);
+        QCOMPARE(m->statusLabelAt(1), completed);
+        QVERIFY(p.statusEntries().contains("F=" + completed));
+        // The cards show the same texts (drawn from the model).
+        p.page->resize(600, 700);
+        QCoreApplication::processEvents();
+        p.find<QListView>("history-cards")->viewport()->repaint();
+    }
+
     // Missing keys show as empty text; a row without Agenda as "#—"; an unknown status
     // text as received; an unknown country as its code.
     void badInput()
