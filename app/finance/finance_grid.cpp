@@ -5,6 +5,7 @@
 #include "texts/client_texts.h"
 #include "ui/accessibility.h"
 #include "ui/icons.h"
+#include "ui/table_columns.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTextLayout>
 #include <QTimer>
 #include <array>
 #include <utility>
@@ -75,30 +75,7 @@ QColor bandColour()
     return Brand::background;
 }
 
-// Up to `lines` lines of `text` in `width`, the last one ending in "…" when the text
-// goes on.
-QStringList wrapped(const QString& text, const QFont& font, int width, int lines)
-{
-    QStringList out;
-    if (text.isEmpty() || width <= 0)
-        return out;
-    const QFontMetrics fm(font);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (out.size() == lines - 1) {
-            out << fm.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-            break;
-        }
-        out << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return out;
-}
+using TableColumns::wrapped;
 
 // Cells: at most two lines, cut with an ellipsis; the band and the focus drawn here.
 class CellDelegate : public QStyledItemDelegate {

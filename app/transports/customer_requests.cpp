@@ -9,6 +9,7 @@
 #include "ui/icons.h"
 #include "ui/modal.h"
 #include "ui/snackbar.h"
+#include "ui/table_columns.h"
 #include "ui/text_field.h"
 #include "ui/theme.h"
 #include "ui/title_bar.h"
@@ -753,9 +754,7 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(44);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setHighlightSections(false);
-    m_table->horizontalHeader()->setStretchLastSection(false);
+    m_table->setHorizontalHeader(new TableColumns::WrappingHeader(m_table));
     m_table->installEventFilter(this);
     m_table->setMouseTracking(true);
 
@@ -997,38 +996,49 @@ QString CustomerRequestsPage::statusLabel(const Row& row) const
     return ClientTexts(m_state.language)[textOf(requestState(row))];
 }
 
-// The columns take what their headings and usual contents need; the two places share
-// the rest, down to a minimum below which the table scrolls sideways.
+// The columns take what their headings and the listed values need, a long heading on two
+// lines; the two places share the rest. Below that the table scrolls sideways.
 void CustomerRequestsPage::fitColumns()
 {
     using M = CustomerRequestsModel;
-    QHeaderView* header = m_table->horizontalHeader();
-    const QFontMetrics fm(header->font());
-    // The actions: two buttons for drafts, one otherwise, and the cell's margins.
-    const int actions = (m_state.drafts ? 2 * actionSide + actionGap : actionSide) + 20;
-    const int usual[M::ColumnCount] = {64, 0, 0, 140, 96, 140, 128, actions};
-    int fixed = 0;
-    for (int c = 0; c < M::ColumnCount; ++c) {
-        if (c == M::Origin || c == M::Destination)
-            continue;
-        int w = qMax(usual[c], fm.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 28);
-        if (c == M::Status) {
-            // The widest state label of this language fits its chip.
-            QFont chip = m_table->font();
-            chip.setWeight(QFont::DemiBold);
-            const ClientTexts ct(m_state.language);
-            for (RequestState state : {RequestState::draft, RequestState::required, RequestState::registered,
-                                       RequestState::rejected})
-                w = qMax(w, QFontMetrics(chip).horizontalAdvance(ct[textOf(state)]) + 22 + 16 + 4);
+    using TableColumns::Need;
+    auto* header = static_cast<TableColumns::WrappingHeader*>(m_table->horizontalHeader());
+    const QFontMetrics headerFm(header->labelFont());
+    const QFont font = m_table->font();
+    const QFontMetrics fm(font);
+    QFont chip = font;
+    chip.setWeight(QFont::DemiBold);
+    QFont small = font;
+    small.setPointSize(11);
+    small.setWeight(QFont::Normal);
+    const QFontMetrics chipFm(chip), smallFm(small);
+    // The cells' margins: 8 each side where the cell is drawn here, the style's in the others.
+    QList<Need> needs(M::ColumnCount, Need(28));
+    needs[M::Actions] = Need::exactly((m_state.drafts ? 2 * actionSide + actionGap : actionSide) + 20);
+    for (int c = 0; c < M::Actions; ++c)
+        needs[c].wraps(headerFm, m_model->headerData(c, Qt::Horizontal).toString());
+    // The widest state label of this language fits its chip.
+    const ClientTexts ct(m_state.language);
+    for (RequestState state : {RequestState::draft, RequestState::required, RequestState::registered,
+                               RequestState::rejected})
+        needs[M::Status].fixed(chipFm.horizontalAdvance(ct[textOf(state)]) + 22);
+    const int rows = std::min(m_model->rowCount(), TableColumns::measuredRows);
+    for (int r = 0; r < rows; ++r) {
+        for (int c : {M::Number, M::Cargo, M::Quantity, M::Guide})
+            needs[c].line(fm, m_model->index(r, c).data().toString());
+        for (int c : {M::Origin, M::Destination}) {
+            const QModelIndex index = m_model->index(r, c);
+            const QString code = index.data(M::CountryRole).toString();
+            const int flag = code.isEmpty() ? 0 : std::max(flagWidth, smallFm.horizontalAdvance(code)) + flagGap;
+            needs[c].line(fm, index.data().toString(), flag);
         }
-        header->resizeSection(c, w);
-        fixed += w;
     }
-    const int minPlace = 170;
-    const int room = m_area->width() - 2 * m_table->frameWidth() - m_table->verticalScrollBar()->sizeHint().width() - fixed;
-    const int place = qMax(minPlace, room / 2);
-    header->resizeSection(M::Origin, place);
-    header->resizeSection(M::Destination, qMax(minPlace, room - place));
+    QList<int> grow(M::ColumnCount, 0);
+    grow[M::Origin] = grow[M::Destination] = 1;
+    const int room = m_area->width() - 2 * m_table->frameWidth() - m_table->verticalScrollBar()->sizeHint().width();
+    const QList<int> widths = TableColumns::fit(needs, grow, room);
+    for (int c = 0; c < M::ColumnCount; ++c)
+        header->resizeSection(c, widths[c]);
 }
 
 void CustomerRequestsPage::refresh()

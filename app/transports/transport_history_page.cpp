@@ -302,9 +302,8 @@ void TransportHistoryPage::build()
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(HistoryLook::rowHeight);
+    m_table->setHorizontalHeader(new TableColumns::WrappingHeader(m_table));
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_table->horizontalHeader()->setHighlightSections(false);
-    m_table->horizontalHeader()->setStretchLastSection(false);
     m_table->horizontalHeader()->setSectionResizeMode(TransportHistoryModel::ViewColumn, QHeaderView::Fixed);
     m_table->viewport()->setCursor(Qt::PointingHandCursor);
     m_table->installEventFilter(this);
@@ -388,6 +387,7 @@ void TransportHistoryPage::retranslate()
                           client[ClientText::vehicle] + QStringLiteral(" / ") + client[ClientText::trailers],
                           client[ClientText::actions]},
                          client[ClientText::view]);
+    fitColumns();
     m_table->setToolTip(QString());
     m_cards->setToolTip(QString());
     if (m_options.calendar)
@@ -468,21 +468,18 @@ void TransportHistoryPage::placeCalendar()
 
 void TransportHistoryPage::fitColumns()
 {
-    // The columns at their natural widths; room beyond them goes to the two places.
-    static constexpr int widths[] = {170, 210, 210, 160, 110, 170, 64};
-    int natural = 0;
-    for (int w : widths)
-        natural += w;
+    // Each column as wide as its heading and values need; room beyond that goes to the
+    // two places.
+    if (!m_table || !m_listArea || !m_cellDelegate)
+        return;
+    QList<int> grow(TransportHistoryModel::ColumnCount, 0);
+    grow[TransportHistoryModel::OriginColumn] = grow[TransportHistoryModel::DestinationColumn] = 1;
+    auto* header = static_cast<TableColumns::WrappingHeader*>(m_table->horizontalHeader());
     const int room = m_listArea->width() - 2 * m_table->frameWidth() - m_table->verticalScrollBar()->sizeHint().width();
-    const int extra = qMax(0, room - natural);
-    for (int c = 0; c < TransportHistoryModel::ColumnCount; ++c) {
-        int w = widths[c];
-        if (c == TransportHistoryModel::OriginColumn)
-            w += extra / 2;
-        else if (c == TransportHistoryModel::DestinationColumn)
-            w += extra - extra / 2;
-        m_table->setColumnWidth(c, w);
-    }
+    const QList<int> widths
+        = TableColumns::fit(m_cellDelegate->needs(*m_model, m_table->font(), header->labelFont()), grow, room);
+    for (int c = 0; c < TransportHistoryModel::ColumnCount; ++c)
+        m_table->setColumnWidth(c, widths[c]);
 }
 
 void TransportHistoryPage::resizeEvent(QResizeEvent* event)
@@ -655,6 +652,7 @@ void TransportHistoryPage::applyFilters()
     }
     filter.day = m_state.selectedDay;
     m_model->setFilter(filter);
+    fitColumns(); // to the rows now listed
 }
 
 void TransportHistoryPage::setMonth(int year, int month)
