@@ -19,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -100,8 +101,24 @@ public:
         QFont font = option.font;
         if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
             font = f.value<QFont>();
-        const QRect area = option.rect.adjusted(cellPadding, 0, -cellPadding, 0);
-        const QStringList lines = wrapped(index.data().toString(), font, area.width(), maxLines);
+        QRect area = option.rect.adjusted(cellPadding, 0, -cellPadding, 0);
+        const QString text = index.data().toString();
+        // An amount is never cut: where the sideways scrolling leaves only part of its cell
+        // in sight, it shows whole in that part, or not at all (a cut "613." would read as
+        // a real amount).
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (view && numeric(FinanceColumn(index.data(FinanceGridModel::KeyRole).toInt()))) {
+            const QRect sight = view->viewport()->rect().adjusted(cellPadding, 0, -cellPadding, 0);
+            if (area.left() < sight.left() || area.right() > sight.right()) {
+                area.setLeft(std::max(area.left(), sight.left()));
+                area.setRight(std::min(area.right(), sight.right()));
+                if (QFontMetrics(font).horizontalAdvance(text) >= area.width()) {
+                    p->restore();
+                    return;
+                }
+            }
+        }
+        const QStringList lines = wrapped(text, font, area.width(), maxLines);
         const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
         const QFontMetrics fm(font);
         p->setFont(font);

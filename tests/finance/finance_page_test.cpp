@@ -596,6 +596,54 @@ private slots:
         QVERIFY(!page);
     }
 
+    // At 560 px the table scrolls sideways, and wherever it stands no amount is cut at the
+    // edge of the rows in sight: it shows whole in the part of its cell in sight, or not
+    // at all. Seen in the pixels: no ink of an amount column touches either edge.
+    void amountsNeverCutAt560_data()
+    {
+        QTest::addColumn<bool>("debt");
+        QTest::addColumn<QString>("lingua");
+        QTest::newRow("statement PT") << false << "PT";
+        QTest::newRow("statement GB") << false << "GB";
+        QTest::newRow("outstanding FI") << true << "FI";
+    }
+    void amountsNeverCutAt560()
+    {
+        QFETCH(bool, debt);
+        QFETCH(QString, lingua);
+        fx->http->answers << FakeHttpClient::ok(debt ? debtReply() : statementReply());
+        fx->http->answers << FakeHttpClient::ok(addressesReply());
+        open(debt, session("7", lingua), 560);
+        QVERIFY(settled());
+        QTableView* table = page->grid()->table();
+        QTRY_VERIFY(table->isVisible() && table->horizontalScrollBar()->isVisible());
+        QScrollBar* sideways = table->horizontalScrollBar();
+        QVERIFY(sideways->maximum() > 100);
+        int cutsAvoided = 0;
+        for (int at = 0; at <= sideways->maximum(); at += 3) {
+            sideways->setValue(at);
+            const QImage shown = table->viewport()->grab().toImage();
+            const int w = shown.width();
+            const int last = table->rowAt(shown.height() - 1);
+            const int rows = last < 0 ? table->model()->rowCount() : last + 1;
+            for (const int x : {0, 1, 2, 3, 4, w - 5, w - 4, w - 3, w - 2, w - 1}) {
+                const int column = table->columnAt(x);
+                if (column < 0 || !FinanceGridRules::numeric(FinanceColumn(
+                                      table->model()->index(0, column).data(FinanceGridModel::KeyRole).toInt())))
+                    continue;
+                for (int r = 0; r < rows; ++r) {
+                    const QRect cellRect = table->visualRect(table->model()->index(r, column));
+                    for (int y = std::max(0, cellRect.top()); y <= std::min(shown.height() - 1, cellRect.bottom()); ++y)
+                        QVERIFY2(qGray(shown.pixel(x, y)) > 150,
+                                 qPrintable(QStringLiteral("ink at x %1 of row %2 scrolled to %3: %4")
+                                                .arg(x).arg(r).arg(at).arg(table->model()->index(r, column).data().toString())));
+                }
+                ++cutsAvoided;
+            }
+        }
+        QVERIFY(cutsAvoided > 0); // the edges did cross amount columns
+    }
+
     // The text column takes the free width, or gives up at most 50 and the table
     // scrolls sideways for the rest.
     void descriptionColumnShrinks_data()
