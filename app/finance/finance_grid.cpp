@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "finance/current_account_rows.h"
 #include "texts/client_texts.h"
+#include "texts/status_texts.h"
 #include "ui/accessibility.h"
 #include "ui/icons.h"
 #include "ui/table_columns.h"
@@ -537,7 +538,11 @@ const QString& FinanceGridModel::cell(int row, int column) const
     std::optional<QString>& made = m_cells[static_cast<size_t>(row) * columns(m_debt).size() + static_cast<size_t>(column)];
     if (!made) {
         const FinanceColumnSpec& spec = specOf(m_debt, column);
-        made = display(m_rows->at(row), spec.key, QLatin1String(spec.rowKey), *m_formats);
+        const Row& shown = m_rows->at(row);
+        made = display(shown, spec.key, QLatin1String(spec.rowKey), *m_formats);
+        // A cancelled document says so beside its description: its amounts are blank.
+        if (spec.kind == FinanceColumnSpec::Text && financeDocumentCancelled(shown))
+            *made += QStringLiteral(" · ") + StatusTexts(m_texts.language())[StatusText::cancelled];
         ++m_cellsMade;
     }
     return *made;

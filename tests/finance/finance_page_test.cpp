@@ -55,7 +55,7 @@ QByteArray statementReply()
          {"Valor_Debito", "1.234,56"}, {"Valor_Credito", ""}},
         {{"Documento", "101"}, {"Descricao", "Fatura FT 2024/1"}, {"Sistema", "0"}, {"Anulado", "0"},
          {"Data_Movimento", "2024-03-05T00:00:00"}, {"Valor_Debito", "125.0000"}, {"Valor_Credito", ""}},
-        {{"Documento", "102"}, {"Descricao", "Fatura FT 2024/2 anulada"}, {"Sistema", "0"}, {"Anulado", "1"},
+        {{"Documento", "102"}, {"Descricao", "Fatura FT 2024/2"}, {"Sistema", "0"}, {"Anulado", "1"},
          {"Data_Movimento", "2024-03-09 10:00"}, {"Valor_Debito", ""}, {"Valor_Credito", ""}},
         {{"Documento", "103"}, {"Descricao", "Acerto"}, {"Sistema", " TRUE "}, {"Data_Movimento", "2024-04-01"},
          {"Valor_Debito", ""}, {"Valor_Credito", "30,5"}},
@@ -180,6 +180,10 @@ private slots:
         QCOMPARE(cell(grid, 1, 2), QStringLiteral("125,00"));
         QCOMPARE(cell(grid, 2, 2), QString());
         QCOMPARE(cell(grid, 4, 3), QStringLiteral("1\u00A0234,50"));
+        // A cancelled document, its amounts blank, is marked with the cancelled status
+        // label; the others are not.
+        QCOMPARE(cell(grid, 2, 1), QStringLiteral("Fatura FT 2024/2 · Anulado"));
+        QCOMPARE(cell(grid, 1, 1), QStringLiteral("Fatura FT 2024/1"));
         // Running balance: 1234,56 + 125 - 30,5 + 7 - 1234,5 = 101,56, carried to the closing row.
         QCOMPARE(cell(grid, 3, 4), QStringLiteral("1\u00A0329,06"));
         QCOMPARE(cell(grid, 5, 4), QStringLiteral("101,56"));
