@@ -159,9 +159,10 @@ QPixmap flagPixmap(const QString& code)
 }
 
 // A place with its country in front (the flag, or the code in small type when there is
-// no picture), as the country label draws it. Returns the width used.
+// no picture), as the country label draws it, on up to `lines` lines. Returns the width
+// used.
 int paintPlace(QPainter* p, const QRect& rect, const QString& code, const QString& text, const QFont& font,
-               const QColor& color)
+               const QColor& color, int lines = 1)
 {
     int x = rect.left();
     if (!code.isEmpty()) {
@@ -184,6 +185,18 @@ int paintPlace(QPainter* p, const QRect& rect, const QString& code, const QStrin
     p->setPen(color);
     const QFontMetrics fm(font);
     const int room = qMax(0, rect.right() - x + 1);
+    if (lines > 1) {
+        // A long name takes a second line before it is cut.
+        const QStringList shown = TableColumns::wrapped(text, font, room, lines);
+        int y = rect.top() + (rect.height() - int(shown.size()) * fm.lineSpacing()) / 2;
+        int used = 0;
+        for (const QString& line : shown) {
+            p->drawText(QRect(x, y, room, fm.lineSpacing()), Qt::AlignVCenter | Qt::AlignLeft, line);
+            used = qMax(used, fm.horizontalAdvance(line));
+            y += fm.lineSpacing();
+        }
+        return x - rect.left() + used;
+    }
     const QString shown = fm.elidedText(text, Qt::ElideRight, room);
     p->drawText(QRect(x, rect.top(), room, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
     return x - rect.left() + fm.horizontalAdvance(shown);
@@ -260,7 +273,7 @@ public:
             paintActions(p, r, index);
         } else {
             paintPlace(p, r, index.data(CustomerRequestsModel::CountryRole).toString(), index.data().toString(),
-                       option.font, option.palette.color(QPalette::Text));
+                       option.font, option.palette.color(QPalette::Text), TableColumns::maxLines);
         }
         p->restore();
     }
@@ -1030,7 +1043,7 @@ void CustomerRequestsPage::fitColumns()
             const QModelIndex index = m_model->index(r, c);
             const QString code = index.data(M::CountryRole).toString();
             const int flag = code.isEmpty() ? 0 : std::max(flagWidth, smallFm.horizontalAdvance(code)) + flagGap;
-            needs[c].line(fm, index.data().toString(), flag);
+            needs[c].wraps(fm, index.data().toString(), flag);
         }
     }
     QList<int> grow(M::ColumnCount, 0);

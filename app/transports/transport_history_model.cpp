@@ -210,5 +210,7 @@ QVariant TransportHistoryModel::headerData(int section, Qt::Orientation orientat
     // The column of the view buttons is headed for screen readers only: its cells are icons.
     if (role == Qt::AccessibleTextRole || (role == Qt::DisplayRole && section != ViewColumn))
         return m_headings.at(section);
+    if (role == Qt::DisplayRole)
+        return QString(); // not the section's number either
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -50,10 +50,10 @@ void Need::line(const QFontMetrics& fm, const QString& text, int beside)
     m_narrow = std::max(m_narrow, w);
 }
 
-void Need::wraps(const QFontMetrics& fm, const QString& text)
+void Need::wraps(const QFontMetrics& fm, const QString& text, int beside)
 {
-    m_wide = std::max(m_wide, fm.horizontalAdvance(text.simplified()) + 1 + m_padding);
-    m_narrow = std::max(m_narrow, twoLineWidth(fm, text) + m_padding);
+    m_wide = std::max(m_wide, fm.horizontalAdvance(text.simplified()) + 1 + beside + m_padding);
+    m_narrow = std::max(m_narrow, twoLineWidth(fm, text) + beside + m_padding);
 }
 
 void Need::fixed(int width)

@@ -33,8 +33,8 @@ public:
     explicit Need(int padding = 0) : m_padding(padding), m_wide(padding), m_narrow(padding) {}
     // A text that stays on one line.
     void line(const QFontMetrics& fm, const QString& text, int beside = 0);
-    // A text that may take a second line.
-    void wraps(const QFontMetrics& fm, const QString& text);
+    // A text that may take a second line; `beside` is drawn in front of it (a flag).
+    void wraps(const QFontMetrics& fm, const QString& text, int beside = 0);
     // A part of fixed width (icons, buttons).
     void fixed(int width);
     // A column that takes exactly `width`, whatever its texts.

@@ -225,6 +225,55 @@ private slots:
                  QString());
     }
 
+    // In a 1280 px window (beside the menu) every heading and value shows whole, long
+    // ones on a second line, and the actions stay in sight without scrolling sideways.
+    void nothingCutWithRoom_data()
+    {
+        QTest::addColumn<QString>("lingua");
+        QTest::newRow("DE") << "DE";
+        QTest::newRow("FI") << "FI";
+    }
+    void nothingCutWithRoom()
+    {
+        QFETCH(QString, lingua);
+        QList<Fields> rows = sample();
+        for (auto& [key, value] : rows[1])
+            if (qstrcmp(key, "Nome_Origem") == 0)
+                value = "Armazéns Frigoríficos do Tejo e Sado, S.A.";
+        http().answers << FakeHttpClient::ok(requestsReply(rows));
+        show(false, 1280 - 220, lingua);
+        loaded();
+        auto* table = find<QTableView>("requests-table");
+        QCOMPARE(view(), table);
+        QHeaderView* header = table->horizontalHeader();
+        const auto fits = [](const QFont& font, const QString& text, int width, bool twoLines) {
+            const QFontMetrics fm(font);
+            if (fm.horizontalAdvance(text) <= width)
+                return true;
+            for (qsizetype i = text.indexOf(u' '); twoLines && i >= 0; i = text.indexOf(u' ', i + 1))
+                if (fm.horizontalAdvance(text.left(i)) <= width && fm.horizontalAdvance(text.mid(i + 1)) <= width)
+                    return true;
+            return false;
+        };
+        const auto* m = list()->model();
+        for (int c = 0; c < CustomerRequestsModel::Actions; ++c) {
+            const int w = header->sectionSize(c);
+            const QString heading = m->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(fits(header->font(), heading, w - 16, true), qPrintable(heading));
+            if (c == CustomerRequestsModel::Status)
+                continue; // chips
+            const bool place = c == CustomerRequestsModel::Origin || c == CustomerRequestsModel::Destination;
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QString text = m->index(r, c).data().toString();
+                // 8 each side, and a flag (20 + 7) before a place.
+                QVERIFY2(fits(table->font(), text, w - 16 - (place ? 27 : 0), place), qPrintable(text));
+            }
+        }
+        QVERIFY(header->sectionViewportPosition(CustomerRequestsModel::Actions)
+                    + header->sectionSize(CustomerRequestsModel::Actions)
+                <= table->viewport()->width());
+    }
+
     // Every value of a row is searched, codes included, in any case; clearing the filters
     // lists everything again.
     void search()
