@@ -69,6 +69,14 @@ Need Need::exactly(int width)
     return n;
 }
 
+Need Need::spanning(int wide, int narrow)
+{
+    Need n(0);
+    n.m_wide = wide;
+    n.m_narrow = std::min(narrow, wide);
+    return n;
+}
+
 QList<int> fit(const QList<Need>& needs, const QList<int>& grow, int room)
 {
     const qsizetype n = needs.size();

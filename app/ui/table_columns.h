@@ -39,6 +39,8 @@ public:
     void fixed(int width);
     // A column that takes exactly `width`, whatever its texts.
     static Need exactly(int width);
+    // A need measured elsewhere: `wide` on one line, `narrow` (at most `wide`) on two.
+    static Need spanning(int wide, int narrow);
 
     int wide() const { return m_wide; }
     int narrow() const { return m_narrow; }
