@@ -590,12 +590,12 @@ QVariant CustomerRequestsModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         switch (index.column()) {
-        case Number: return QStringLiteral("#") + field(row, "Pedido");
-        case Origin: return field(row, "Nome_Origem");
-        case Destination: return field(row, "Nome_Destino");
-        case Cargo: return field(row, "Tipo_Carga_Descricao");
-        case Quantity: return m_numbers.quantity(field(row, "Quantidade"));
-        case Guide: return field(row, "Guia_Transporte");
+        case Number:
+        case Origin:
+        case Destination:
+        case Cargo:
+        case Quantity:
+        case Guide: return cellText(row, index.column());
         case Status: return data(index, StatusRole);
         case Actions: {
             // The buttons are icons; a screen reader reads what they do.
@@ -609,13 +609,7 @@ QVariant CustomerRequestsModel::data(const QModelIndex& index, int role) const
         default: return {};
         }
     case CountryRole:
-        if (m_drafts)
-            return QString();
-        if (index.column() == Origin)
-            return countryCode(row, "Pais_Origem");
-        if (index.column() == Destination)
-            return countryCode(row, "Pais_Destino");
-        return QString();
+        return placeCountry(row, index.column());
     case StatusRole:
         return ClientTexts(m_language)[textOf(requestState(row))];
     case ActionsRole: {
@@ -629,6 +623,30 @@ QVariant CustomerRequestsModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QString CustomerRequestsModel::cellText(const Row& row, int column) const
+{
+    switch (column) {
+    case Number: return QStringLiteral("#") + field(row, "Pedido");
+    case Origin: return field(row, "Nome_Origem");
+    case Destination: return field(row, "Nome_Destino");
+    case Cargo: return field(row, "Tipo_Carga_Descricao");
+    case Quantity: return m_numbers.quantity(field(row, "Quantidade"));
+    case Guide: return field(row, "Guia_Transporte");
+    default: return QString();
+    }
+}
+
+QString CustomerRequestsModel::placeCountry(const Row& row, int column) const
+{
+    if (m_drafts)
+        return QString();
+    if (column == Origin)
+        return countryCode(row, "Pais_Origem");
+    if (column == Destination)
+        return countryCode(row, "Pais_Destino");
+    return QString();
 }
 
 QVariant CustomerRequestsModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -1009,47 +1027,54 @@ QString CustomerRequestsPage::statusLabel(const Row& row) const
     return ClientTexts(m_state.language)[textOf(requestState(row))];
 }
 
-// The columns take what their headings and the listed values need, a long heading on two
-// lines; the two places share the rest. Below that the table scrolls sideways.
+// The columns take what their headings and the loaded values need, a long heading or place on
+// two lines; the two places share the rest. Below that the table scrolls sideways.
 void CustomerRequestsPage::fitColumns()
 {
     using M = CustomerRequestsModel;
     using TableColumns::Need;
     auto* header = static_cast<TableColumns::WrappingHeader*>(m_table->horizontalHeader());
-    const QFontMetrics headerFm(header->labelFont());
-    const QFont font = m_table->font();
-    const QFontMetrics fm(font);
-    QFont chip = font;
-    chip.setWeight(QFont::DemiBold);
-    QFont small = font;
-    small.setPointSize(11);
-    small.setWeight(QFont::Normal);
-    const QFontMetrics chipFm(chip), smallFm(small);
-    // The cells' margins: 8 each side where the cell is drawn here, the style's in the others.
-    QList<Need> needs(M::ColumnCount, Need(28));
-    needs[M::Actions] = Need::exactly((m_state.drafts ? 2 * actionSide + actionGap : actionSide) + 20);
-    for (int c = 0; c < M::Actions; ++c)
-        needs[c].wraps(headerFm, m_model->headerData(c, Qt::Horizontal).toString());
-    // The widest state label of this language fits its chip.
-    const ClientTexts ct(m_state.language);
-    for (RequestState state : {RequestState::draft, RequestState::required, RequestState::registered,
-                               RequestState::rejected})
-        needs[M::Status].fixed(chipFm.horizontalAdvance(ct[textOf(state)]) + 22);
-    const int rows = std::min(m_model->rowCount(), TableColumns::measuredRows);
-    for (int r = 0; r < rows; ++r) {
-        for (int c : {M::Number, M::Cargo, M::Quantity, M::Guide})
-            needs[c].line(fm, m_model->index(r, c).data().toString());
-        for (int c : {M::Origin, M::Destination}) {
-            const QModelIndex index = m_model->index(r, c);
-            const QString code = index.data(M::CountryRole).toString();
-            const int flag = code.isEmpty() ? 0 : std::max(flagWidth, smallFm.horizontalAdvance(code)) + flagGap;
-            needs[c].wraps(fm, index.data().toString(), flag);
+    const QString measuredFor = QStringLiteral("%1 %2 %3").arg(m_state.loadCount).arg(m_model->language()).arg(m_model->drafts());
+    if (measuredFor != m_measuredFor || m_columnNeeds.size() != M::ColumnCount) {
+        const QFontMetrics headerFm(header->labelFont());
+        const QFont font = m_table->font();
+        const QFontMetrics fm(font);
+        QFont chip = font;
+        chip.setWeight(QFont::DemiBold);
+        QFont small = font;
+        small.setPointSize(11);
+        small.setWeight(QFont::Normal);
+        const QFontMetrics chipFm(chip), smallFm(small);
+        // The cells' margins: 8 each side where the cell is drawn here, the style's in the others.
+        QList<Need> needs(M::ColumnCount, Need(28));
+        needs[M::Actions] = Need::exactly((m_model->drafts() ? 2 * actionSide + actionGap : actionSide) + 20);
+        for (int c = 0; c < M::Actions; ++c)
+            needs[c].wraps(headerFm, m_model->headerData(c, Qt::Horizontal).toString());
+        // The widest state label of this language fits its chip.
+        const ClientTexts ct(m_model->language());
+        for (RequestState state : {RequestState::draft, RequestState::required, RequestState::registered,
+                                   RequestState::rejected})
+            needs[M::Status].fixed(chipFm.horizontalAdvance(ct[textOf(state)]) + 22);
+        // Every loaded request (the first ones of a long list), listed or not: the columns
+        // stay put while the filters change.
+        const qsizetype rows = std::min(m_state.rows.size(), qsizetype(TableColumns::measuredRows));
+        for (qsizetype r = 0; r < rows; ++r) {
+            const Row& row = m_state.rows.at(r);
+            for (int c : {M::Number, M::Cargo, M::Quantity, M::Guide})
+                needs[c].line(fm, m_model->cellText(row, c));
+            for (int c : {M::Origin, M::Destination}) {
+                const QString code = m_model->placeCountry(row, c);
+                const int flag = code.isEmpty() ? 0 : std::max(flagWidth, smallFm.horizontalAdvance(code)) + flagGap;
+                needs[c].wraps(fm, m_model->cellText(row, c), flag);
+            }
         }
+        m_columnNeeds = needs;
+        m_measuredFor = measuredFor;
     }
     QList<int> grow(M::ColumnCount, 0);
     grow[M::Origin] = grow[M::Destination] = 1;
     const int room = m_area->width() - 2 * m_table->frameWidth() - m_table->verticalScrollBar()->sizeHint().width();
-    const QList<int> widths = TableColumns::fit(needs, grow, room);
+    const QList<int> widths = TableColumns::fit(m_columnNeeds, grow, room);
     for (int c = 0; c < M::ColumnCount; ++c)
         header->resizeSection(c, widths[c]);
 }

@@ -3,6 +3,7 @@
 #include "base/ordered_map.h"
 #include "texts/number_format.h"
 #include "texts/status_texts.h"
+#include "ui/table_columns.h"
 #include "ui/async_action.h"
 
 #include <QAbstractTableModel>
@@ -55,6 +56,10 @@ public:
     bool drafts() const { return m_drafts; }
     bool busy() const { return m_busy; }
     QString language() const { return m_language; }
+    // The text of a cell of `row` in a column of texts (number, places, cargo, quantity,
+    // transport document), and in sent mode the country code shown before a place.
+    QString cellText(const Row& row, int column) const;
+    QString placeCountry(const Row& row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -147,6 +152,10 @@ private:
     void clearFilters();
     void search();
     void fitColumns();
+    // What the columns need for the loaded rows (listed or not) and the texts in force;
+    // measured again only when the rows, the language or the mode change.
+    QList<TableColumns::Need> m_columnNeeds;
+    QString m_measuredFor;
     void refresh();
 
     Inputs m_in;

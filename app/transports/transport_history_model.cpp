@@ -140,7 +140,17 @@ QString TransportHistoryModel::statusLabelAt(int row) const
 
 QString TransportHistoryModel::quantityAt(int row) const
 {
-    return m_numbers.quantity(rowAt(row).value(QStringLiteral("Quantidade")));
+    return quantityOf(rowAt(row));
+}
+
+QString TransportHistoryModel::statusLabelOf(qsizetype index) const
+{
+    return m_prepared.at(size_t(index)).label;
+}
+
+QString TransportHistoryModel::quantityOf(const Row& row) const
+{
+    return m_numbers.quantity(row.value(QStringLiteral("Quantidade")));
 }
 
 int TransportHistoryModel::rowCount(const QModelIndex& parent) const

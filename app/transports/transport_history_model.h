@@ -56,6 +56,9 @@ public:
     const Row& rowAt(int row) const;
     QString statusLabelAt(int row) const;
     QString quantityAt(int row) const;
+    // The same of the row at `index` of allRows(), listed or not.
+    QString statusLabelOf(qsizetype index) const;
+    QString quantityOf(const Row& row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -387,7 +387,7 @@ void TransportHistoryPage::retranslate()
                           client[ClientText::vehicle] + QStringLiteral(" / ") + client[ClientText::trailers],
                           client[ClientText::actions]},
                          client[ClientText::view]);
-    fitColumns();
+    measureColumns();
     m_table->setToolTip(QString());
     m_cards->setToolTip(QString());
     if (m_options.calendar)
@@ -466,18 +466,25 @@ void TransportHistoryPage::placeCalendar()
     }
 }
 
+void TransportHistoryPage::measureColumns()
+{
+    if (!m_table || !m_cellDelegate)
+        return;
+    auto* header = static_cast<TableColumns::WrappingHeader*>(m_table->horizontalHeader());
+    m_columnNeeds = m_cellDelegate->needs(*m_model, m_table->font(), header->labelFont());
+    fitColumns();
+}
+
 void TransportHistoryPage::fitColumns()
 {
     // Each column as wide as its heading and values need; room beyond that goes to the
     // two places.
-    if (!m_table || !m_listArea || !m_cellDelegate)
+    if (!m_table || !m_listArea || m_columnNeeds.size() != TransportHistoryModel::ColumnCount)
         return;
     QList<int> grow(TransportHistoryModel::ColumnCount, 0);
     grow[TransportHistoryModel::OriginColumn] = grow[TransportHistoryModel::DestinationColumn] = 1;
-    auto* header = static_cast<TableColumns::WrappingHeader*>(m_table->horizontalHeader());
     const int room = m_listArea->width() - 2 * m_table->frameWidth() - m_table->verticalScrollBar()->sizeHint().width();
-    const QList<int> widths
-        = TableColumns::fit(m_cellDelegate->needs(*m_model, m_table->font(), header->labelFont()), grow, room);
+    const QList<int> widths = TableColumns::fit(m_columnNeeds, grow, room);
     for (int c = 0; c < TransportHistoryModel::ColumnCount; ++c)
         m_table->setColumnWidth(c, widths[c]);
 }
@@ -570,6 +577,7 @@ QCoro::Task<void> TransportHistoryPage::load()
     }
     const StatusTexts status(m_state.language);
     m_model->setRows(std::move(rows), [&status](const Row& row) { return status.label(row); });
+    measureColumns();
     m_state.phase = Phase::loaded;
     rebuildStatusChoice();
     applyFilters();
@@ -652,7 +660,6 @@ void TransportHistoryPage::applyFilters()
     }
     filter.day = m_state.selectedDay;
     m_model->setFilter(filter);
-    fitColumns(); // to the rows now listed
 }
 
 void TransportHistoryPage::setMonth(int year, int month)

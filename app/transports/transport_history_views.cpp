@@ -217,12 +217,12 @@ QList<TableColumns::Need> TransportCellDelegate::needs(const TransportHistoryMod
     out[TransportHistoryModel::ViewColumn] = Need::exactly(64);
     for (int c = 0; c < TransportHistoryModel::ViewColumn; ++c)
         out[c].wraps(headerFm, model.headerData(c, Qt::Horizontal).toString());
-    const int rows = std::min(model.rowCount(), TableColumns::measuredRows);
-    for (int r = 0; r < rows; ++r) {
-        const Row& row = model.rowAt(r);
+    const qsizetype rows = std::min(model.allRows().size(), qsizetype(TableColumns::measuredRows));
+    for (qsizetype r = 0; r < rows; ++r) {
+        const Row& row = model.allRows().at(r);
         Need& transport = out[TransportHistoryModel::TransportColumn];
         transport.line(boldFm, numberText(row));
-        transport.line(fm, model.statusLabelAt(r));
+        transport.line(fm, model.statusLabelOf(r));
         transport.line(smallFm, value(row, "Guia_Transporte"));
         for (const bool origin : {true, false}) {
             const QLatin1String side = origin ? QLatin1String("_Origem") : QLatin1String("_Destino");
@@ -235,7 +235,7 @@ QList<TableColumns::Need> TransportCellDelegate::needs(const TransportHistoryMod
             place.line(smallFm, row.value(QLatin1String("Data") + side));
         }
         out[TransportHistoryModel::CargoColumn].wraps(fm, value(row, "Tipo_Carga_Descricao"));
-        out[TransportHistoryModel::QuantityColumn].line(fm, model.quantityAt(r));
+        out[TransportHistoryModel::QuantityColumn].line(fm, model.quantityOf(row));
         out[TransportHistoryModel::VehicleColumn].line(boldFm, value(row, "Chave"));
         out[TransportHistoryModel::VehicleColumn].line(fm, joined({value(row, "Reboque"), value(row, "Reboque2")}));
     }

@@ -22,7 +22,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // What each column needs to show its heading (in `header`) and the values of the
-    // listed rows (in `font`, as the cells draw them) without cutting them.
+    // rows of the period, listed or not (in `font`, as the cells draw them), without
+    // cutting them; so the columns stay put while the filters change.
     QList<TableColumns::Need> needs(const TransportHistoryModel& model, const QFont& font, const QFont& header) const;
 
 private:
