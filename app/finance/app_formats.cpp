@@ -2,28 +2,21 @@
 
 #include "texts/text_table.h"
 
-#include <QLocale>
 
-AppFormats::AppFormats(const QString& language) : m_locale(texts::localeOf(language).name())
+AppFormats::AppFormats(const QString& language)
+    : m_locale(texts::localeOf(language).name()), m_numbers(language)
 {
-    const QLocale locale(m_locale);
-    m_decimal = {locale.decimalPoint(), locale.groupSeparator(), locale.negativeSign()};
 }
 
 QString AppFormats::grouped(QStringView digits, QStringView twoDigits, bool negative) const
 {
-    const qsizetype n = digits.size();
+    const NumberFormat::Symbols& symbols = m_numbers.symbols();
     QString out;
-    out.reserve(n + n / 3 * m_decimal.groupingSeparator.size() + 8);
+    out.reserve(digits.size() + digits.size() / 3 * symbols.groupingSeparator.size() + 8);
     if (negative)
-        out += m_decimal.minusSign;
-    for (qsizetype i = 0; i < n; ++i) {
-        // A separator before every complete group of three digits counted from the right.
-        if (i > 0 && (n - i) % 3 == 0)
-            out += m_decimal.groupingSeparator;
-        out += digits[i];
-    }
-    out += m_decimal.decimalSeparator;
+        out += symbols.minusSign;
+    m_numbers.appendGrouped(out, digits);
+    out += symbols.decimalSeparator;
     out += twoDigits;
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/money.h"
+#include "texts/number_format.h"
 
 #include <QString>
 
@@ -8,18 +9,15 @@
 // number symbols, grouping every three digits of the whole part.
 class AppFormats {
 public:
-    // The number symbols of the locale's standard decimal number format.
-    struct DecimalFormat {
-        QString decimalSeparator;  // "," for pt_PT, "." for en_GB
-        QString groupingSeparator; // U+00A0 for pt_PT and fi_FI, U+202F for fr_FR
-        QString minusSign;         // "-", or U+2212 for fi_FI, sv_SE, nb_NO, eu_ES
-    };
+    // The number symbols of the locale's standard decimal number format, the same that
+    // quantities and weights are shown with.
+    using DecimalFormat = NumberFormat::Symbols;
 
     explicit AppFormats(const QString& language);
 
     // The locale name of the language, with an underscore ("pt_PT", "en_GB").
     const QString& locale() const { return m_locale; }
-    const DecimalFormat& decimal() const { return m_decimal; }
+    const DecimalFormat& decimal() const { return m_numbers.symbols(); }
 
     // An amount of cents: the minus sign when negative, the whole part grouped by three,
     // the decimal separator and two digits. The sign is taken from `negative` only.
@@ -30,5 +28,5 @@ private:
     QString grouped(QStringView digits, QStringView twoDigits, bool negative) const;
 
     QString m_locale;
-    DecimalFormat m_decimal;
+    NumberFormat m_numbers;
 };

@@ -106,7 +106,12 @@ Rows debtBalanceRows(const Rows& rows, const QString& language)
 
 bool financeDocumentCanPrint(const Row& row)
 {
-    return documentNumberSign(row.value(kDocument)) == 1 && !flag(row.get(kSystem)) && !flag(row.get(kCancelled));
+    return documentNumberSign(row.value(kDocument)) == 1 && !flag(row.get(kSystem)) && !financeDocumentCancelled(row);
+}
+
+bool financeDocumentCancelled(const Row& row)
+{
+    return flag(row.get(kCancelled));
 }
 
 QDate financeStart(const QDate& today, bool debt)

@@ -30,6 +30,8 @@ Rows debtBalanceRows(const Rows& rows, const QString& language);
 // Whether the row's document has a printable copy: a Documento greater than zero, and
 // neither Sistema nor Anulado "1" or "true" (trimmed, any case).
 bool financeDocumentCanPrint(const Row& row);
+// Whether the row's document is cancelled: Anulado "1" or "true" (trimmed, any case).
+bool financeDocumentCancelled(const Row& row);
 
 // The first day of the default period: the statement starts three months before today,
 // the outstanding documents two years before; the day is capped at the month's end.

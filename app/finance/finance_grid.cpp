@@ -3,8 +3,10 @@
 #include "base/errors.h"
 #include "finance/current_account_rows.h"
 #include "texts/client_texts.h"
+#include "texts/status_texts.h"
 #include "ui/accessibility.h"
 #include "ui/icons.h"
+#include "ui/table_columns.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -17,8 +19,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -75,30 +77,7 @@ QColor bandColour()
     return Brand::background;
 }
 
-// Up to `lines` lines of `text` in `width`, the last one ending in "…" when the text
-// goes on.
-QStringList wrapped(const QString& text, const QFont& font, int width, int lines)
-{
-    QStringList out;
-    if (text.isEmpty() || width <= 0)
-        return out;
-    const QFontMetrics fm(font);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (out.size() == lines - 1) {
-            out << fm.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-            break;
-        }
-        out << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return out;
-}
+using TableColumns::wrapped;
 
 // Cells: at most two lines, cut with an ellipsis; the band and the focus drawn here.
 class CellDelegate : public QStyledItemDelegate {
@@ -123,8 +102,24 @@ public:
         QFont font = option.font;
         if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>())
             font = f.value<QFont>();
-        const QRect area = option.rect.adjusted(cellPadding, 0, -cellPadding, 0);
-        const QStringList lines = wrapped(index.data().toString(), font, area.width(), maxLines);
+        QRect area = option.rect.adjusted(cellPadding, 0, -cellPadding, 0);
+        const QString text = index.data().toString();
+        // An amount is never cut: where the sideways scrolling leaves only part of its cell
+        // in sight, it shows whole in that part, or not at all (a cut "613." would read as
+        // a real amount).
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (view && numeric(FinanceColumn(index.data(FinanceGridModel::KeyRole).toInt()))) {
+            const QRect sight = view->viewport()->rect().adjusted(cellPadding, 0, -cellPadding, 0);
+            if (area.left() < sight.left() || area.right() > sight.right()) {
+                area.setLeft(std::max(area.left(), sight.left()));
+                area.setRight(std::min(area.right(), sight.right()));
+                if (QFontMetrics(font).horizontalAdvance(text) >= area.width()) {
+                    p->restore();
+                    return;
+                }
+            }
+        }
+        const QStringList lines = wrapped(text, font, area.width(), maxLines);
         const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
         const QFontMetrics fm(font);
         p->setFont(font);
@@ -543,7 +538,11 @@ const QString& FinanceGridModel::cell(int row, int column) const
     std::optional<QString>& made = m_cells[static_cast<size_t>(row) * columns(m_debt).size() + static_cast<size_t>(column)];
     if (!made) {
         const FinanceColumnSpec& spec = specOf(m_debt, column);
-        made = display(m_rows->at(row), spec.key, QLatin1String(spec.rowKey), *m_formats);
+        const Row& shown = m_rows->at(row);
+        made = display(shown, spec.key, QLatin1String(spec.rowKey), *m_formats);
+        // A cancelled document says so beside its description: its amounts are blank.
+        if (spec.kind == FinanceColumnSpec::Text && financeDocumentCancelled(shown))
+            *made += QStringLiteral(" · ") + StatusTexts(m_texts.language())[StatusText::cancelled];
         ++m_cellsMade;
     }
     return *made;

@@ -188,5 +188,12 @@ QString StatusTexts::label(const Row& row) const
         return ClientTexts(m_language)[textOf(*state)];
     if (!description.isEmpty())
         return description;
-    return row.value(QStringLiteral("Estado"));
+    // Without a description the row still says what it knows, in words: a cancelled
+    // freight (Anulado), or a finished one (the code "F"). Another code is all there is.
+    if (flag(row.get(QStringLiteral("Anulado"))))
+        return (*this)[StatusText::cancelled];
+    const QString code = row.value(QStringLiteral("Estado"));
+    if (code.trimmed() == QLatin1String("F"))
+        return (*this)[StatusText::completed];
+    return code;
 }

@@ -25,7 +25,8 @@ public:
 
     // The label of a row's status: a canonical status or a request state in this
     // language when the description (Estado_Descricao) is recognised, else the
-    // description as received, else Estado.
+    // description as received; without a description, "cancelled" for a row whose
+    // Anulado is set, "completed" for the code (Estado) "F", else the code.
     QString label(const Row& row) const;
 
     // Normalised label of every row in every column -> status; built once.

@@ -10,6 +10,7 @@
 #include "ui/load_pane.h"
 #include "ui/modal.h"
 #include "ui/snackbar.h"
+#include "ui/table_columns.h"
 #include "ui/text_field.h"
 #include "ui/theme.h"
 #include "ui/title_bar.h"
@@ -152,9 +153,10 @@ QPixmap flagPixmap(const QString& code)
 }
 
 // A place with its country in front (the flag, or the code in small type when there is
-// no picture), as the country label draws it. Returns the width used.
+// no picture), as the country label draws it, on up to `lines` lines. Returns the width
+// used.
 int paintPlace(QPainter* p, const QRect& rect, const QString& code, const QString& text, const QFont& font,
-               const QColor& color)
+               const QColor& color, int lines = 1)
 {
     int x = rect.left();
     if (!code.isEmpty()) {
@@ -177,6 +179,18 @@ int paintPlace(QPainter* p, const QRect& rect, const QString& code, const QStrin
     p->setPen(color);
     const QFontMetrics fm(font);
     const int room = qMax(0, rect.right() - x + 1);
+    if (lines > 1) {
+        // A long name takes a second line before it is cut.
+        const QStringList shown = TableColumns::wrapped(text, font, room, lines);
+        int y = rect.top() + (rect.height() - int(shown.size()) * fm.lineSpacing()) / 2;
+        int used = 0;
+        for (const QString& line : shown) {
+            p->drawText(QRect(x, y, room, fm.lineSpacing()), Qt::AlignVCenter | Qt::AlignLeft, line);
+            used = qMax(used, fm.horizontalAdvance(line));
+            y += fm.lineSpacing();
+        }
+        return x - rect.left() + used;
+    }
     const QString shown = fm.elidedText(text, Qt::ElideRight, room);
     p->drawText(QRect(x, rect.top(), room, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
     return x - rect.left() + fm.horizontalAdvance(shown);
@@ -253,7 +267,7 @@ public:
             paintActions(p, r, index);
         } else {
             paintPlace(p, r, index.data(CustomerRequestsModel::CountryRole).toString(), index.data().toString(),
-                       option.font, option.palette.color(QPalette::Text));
+                       option.font, option.palette.color(QPalette::Text), TableColumns::maxLines);
         }
         p->restore();
     }
@@ -421,7 +435,8 @@ public:
         };
         line(l.cargo, field(row, "Tipo_Carga_Descricao"), text);
         line(l.amounts,
-             rt[RequestText::quantity] + QStringLiteral(": ") + field(row, "Quantidade") + QStringLiteral(" · ")
+             rt[RequestText::quantity] + QStringLiteral(": ")
+                 + index.siblingAtColumn(CustomerRequestsModel::Quantity).data().toString() + QStringLiteral(" · ")
                  + rt[RequestText::freights] + QStringLiteral(": ") + field(row, "Quantidade_Fretes"),
              muted);
         line(l.date, field(row, "Data_Origem"), muted);
@@ -536,6 +551,7 @@ void CustomerRequestsModel::setContent(Rows rows, bool drafts, const QString& la
     m_rows = std::move(rows);
     m_drafts = drafts;
     m_language = language;
+    m_numbers = NumberFormat(language);
     m_busy = busy;
     endResetModel();
 }
@@ -568,12 +584,12 @@ QVariant CustomerRequestsModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         switch (index.column()) {
-        case Number: return QStringLiteral("#") + field(row, "Pedido");
-        case Origin: return field(row, "Nome_Origem");
-        case Destination: return field(row, "Nome_Destino");
-        case Cargo: return field(row, "Tipo_Carga_Descricao");
-        case Quantity: return field(row, "Quantidade");
-        case Guide: return field(row, "Guia_Transporte");
+        case Number:
+        case Origin:
+        case Destination:
+        case Cargo:
+        case Quantity:
+        case Guide: return cellText(row, index.column());
         case Status: return data(index, StatusRole);
         case Actions: {
             // The buttons are icons; a screen reader reads what they do.
@@ -587,13 +603,7 @@ QVariant CustomerRequestsModel::data(const QModelIndex& index, int role) const
         default: return {};
         }
     case CountryRole:
-        if (m_drafts)
-            return QString();
-        if (index.column() == Origin)
-            return countryCode(row, "Pais_Origem");
-        if (index.column() == Destination)
-            return countryCode(row, "Pais_Destino");
-        return QString();
+        return placeCountry(row, index.column());
     case StatusRole:
         return ClientTexts(m_language)[textOf(requestState(row))];
     case ActionsRole: {
@@ -607,6 +617,30 @@ QVariant CustomerRequestsModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QString CustomerRequestsModel::cellText(const Row& row, int column) const
+{
+    switch (column) {
+    case Number: return QStringLiteral("#") + field(row, "Pedido");
+    case Origin: return field(row, "Nome_Origem");
+    case Destination: return field(row, "Nome_Destino");
+    case Cargo: return field(row, "Tipo_Carga_Descricao");
+    case Quantity: return m_numbers.quantity(field(row, "Quantidade"));
+    case Guide: return field(row, "Guia_Transporte");
+    default: return QString();
+    }
+}
+
+QString CustomerRequestsModel::placeCountry(const Row& row, int column) const
+{
+    if (m_drafts)
+        return QString();
+    if (column == Origin)
+        return countryCode(row, "Pais_Origem");
+    if (column == Destination)
+        return countryCode(row, "Pais_Destino");
+    return QString();
 }
 
 QVariant CustomerRequestsModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -731,9 +765,7 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(44);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setHighlightSections(false);
-    m_table->horizontalHeader()->setStretchLastSection(false);
+    m_table->setHorizontalHeader(new TableColumns::WrappingHeader(m_table));
     m_table->installEventFilter(this);
     m_table->setMouseTracking(true);
 
@@ -973,38 +1005,56 @@ QString CustomerRequestsPage::statusLabel(const Row& row) const
     return ClientTexts(m_state.language)[textOf(requestState(row))];
 }
 
-// The columns take what their headings and usual contents need; the two places share
-// the rest, down to a minimum below which the table scrolls sideways.
+// The columns take what their headings and the loaded values need, a long heading or place on
+// two lines; the two places share the rest. Below that the table scrolls sideways.
 void CustomerRequestsPage::fitColumns()
 {
     using M = CustomerRequestsModel;
-    QHeaderView* header = m_table->horizontalHeader();
-    const QFontMetrics fm(header->font());
-    // The actions: two buttons for drafts, one otherwise, and the cell's margins.
-    const int actions = (m_state.drafts ? 2 * actionSide + actionGap : actionSide) + 20;
-    const int usual[M::ColumnCount] = {64, 0, 0, 140, 96, 140, 128, actions};
-    int fixed = 0;
-    for (int c = 0; c < M::ColumnCount; ++c) {
-        if (c == M::Origin || c == M::Destination)
-            continue;
-        int w = qMax(usual[c], fm.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 28);
-        if (c == M::Status) {
-            // The widest state label of this language fits its chip.
-            QFont chip = m_table->font();
-            chip.setWeight(QFont::DemiBold);
-            const ClientTexts ct(m_state.language);
-            for (RequestState state : {RequestState::draft, RequestState::required, RequestState::registered,
-                                       RequestState::rejected})
-                w = qMax(w, QFontMetrics(chip).horizontalAdvance(ct[textOf(state)]) + 22 + 16 + 4);
+    using TableColumns::Need;
+    auto* header = static_cast<TableColumns::WrappingHeader*>(m_table->horizontalHeader());
+    const QString measuredFor = QStringLiteral("%1 %2 %3").arg(m_state.loadCount).arg(m_model->language()).arg(m_model->drafts());
+    if (measuredFor != m_measuredFor || m_columnNeeds.size() != M::ColumnCount) {
+        const QFontMetrics headerFm(header->labelFont());
+        const QFont font = m_table->font();
+        const QFontMetrics fm(font);
+        QFont chip = font;
+        chip.setWeight(QFont::DemiBold);
+        QFont small = font;
+        small.setPointSize(11);
+        small.setWeight(QFont::Normal);
+        const QFontMetrics chipFm(chip), smallFm(small);
+        // The cells' margins: 8 each side where the cell is drawn here, the style's in the others.
+        QList<Need> needs(M::ColumnCount, Need(28));
+        needs[M::Actions] = Need::exactly((m_model->drafts() ? 2 * actionSide + actionGap : actionSide) + 20);
+        for (int c = 0; c < M::Actions; ++c)
+            needs[c].wraps(headerFm, m_model->headerData(c, Qt::Horizontal).toString());
+        // The widest state label of this language fits its chip.
+        const ClientTexts ct(m_model->language());
+        for (RequestState state : {RequestState::draft, RequestState::required, RequestState::registered,
+                                   RequestState::rejected})
+            needs[M::Status].fixed(chipFm.horizontalAdvance(ct[textOf(state)]) + 22);
+        // Every loaded request (the first ones of a long list), listed or not: the columns
+        // stay put while the filters change.
+        const qsizetype rows = std::min(m_state.rows.size(), qsizetype(TableColumns::measuredRows));
+        for (qsizetype r = 0; r < rows; ++r) {
+            const Row& row = m_state.rows.at(r);
+            for (int c : {M::Number, M::Cargo, M::Quantity, M::Guide})
+                needs[c].line(fm, m_model->cellText(row, c));
+            for (int c : {M::Origin, M::Destination}) {
+                const QString code = m_model->placeCountry(row, c);
+                const int flag = code.isEmpty() ? 0 : std::max(flagWidth, smallFm.horizontalAdvance(code)) + flagGap;
+                needs[c].wraps(fm, m_model->cellText(row, c), flag);
+            }
         }
-        header->resizeSection(c, w);
-        fixed += w;
+        m_columnNeeds = needs;
+        m_measuredFor = measuredFor;
     }
-    const int minPlace = 170;
-    const int room = m_area->width() - 2 * m_table->frameWidth() - m_table->verticalScrollBar()->sizeHint().width() - fixed;
-    const int place = qMax(minPlace, room / 2);
-    header->resizeSection(M::Origin, place);
-    header->resizeSection(M::Destination, qMax(minPlace, room - place));
+    QList<int> grow(M::ColumnCount, 0);
+    grow[M::Origin] = grow[M::Destination] = 1;
+    const int room = m_area->width() - 2 * m_table->frameWidth() - m_table->verticalScrollBar()->sizeHint().width();
+    const QList<int> widths = TableColumns::fit(m_columnNeeds, grow, room);
+    for (int c = 0; c < M::ColumnCount; ++c)
+        header->resizeSection(c, widths[c]);
 }
 
 void CustomerRequestsPage::refresh()

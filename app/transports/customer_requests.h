@@ -1,7 +1,9 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "texts/number_format.h"
 #include "texts/status_texts.h"
+#include "ui/table_columns.h"
 #include "ui/async_action.h"
 
 #include <QAbstractTableModel>
@@ -53,6 +55,10 @@ public:
     bool drafts() const { return m_drafts; }
     bool busy() const { return m_busy; }
     QString language() const { return m_language; }
+    // The text of a cell of `row` in a column of texts (number, places, cargo, quantity,
+    // transport document), and in sent mode the country code shown before a place.
+    QString cellText(const Row& row, int column) const;
+    QString placeCountry(const Row& row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -64,6 +70,7 @@ private:
     bool m_drafts = true;
     bool m_busy = false;
     QString m_language = QStringLiteral("PT");
+    NumberFormat m_numbers{m_language}; // quantities in the language's symbols
 };
 
 // The transport requests of the signed-in entity, in drafts mode (drafts, which can be
@@ -144,6 +151,10 @@ private:
     void clearFilters();
     void search();
     void fitColumns();
+    // What the columns need for the loaded rows (listed or not) and the texts in force;
+    // measured again only when the rows, the language or the mode change.
+    QList<TableColumns::Need> m_columnNeeds;
+    QString m_measuredFor;
     void refresh();
 
     Inputs m_in;

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "service/client_service.h"
 #include "texts/client_texts.h"
+#include "texts/number_format.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
 #include "texts/text_table.h"
@@ -368,18 +369,21 @@ void TransportDetailPage::buildContent()
     loads->setObjectName(QStringLiteral("transport-detail-loads"));
     loads->body()->setSpacing(10);
     const QString trailers = client[ClientText::trailers];
-    const std::pair<QString, const char*> fields[] = {
-        {request[RequestText::quantity], "Quantidade"},
-        {client[ClientText::originWeight], "Quantidade_Origem"},
-        {client[ClientText::arrivalWeight], "Quantidade_Destino"},
-        {client[ClientText::vehicle], "Chave"},
-        {trailers + QStringLiteral(" 1"), "Reboque"},
-        {trailers + QStringLiteral(" 2"), "Reboque2"},
-        {QStringLiteral("CMR"), "Guia_Remessa"},
-        {request[RequestText::guide], "Guia_Transporte"},
+    const auto value = [&row](const char* key) { return row.value(QLatin1String(key)); };
+    // The quantity in the language's number symbols, the two weights in kilograms.
+    const NumberFormat numbers(language());
+    const std::pair<QString, QString> fields[] = {
+        {request[RequestText::quantity], numbers.quantity(value("Quantidade"))},
+        {client[ClientText::originWeight], numbers.weight(value("Quantidade_Origem"))},
+        {client[ClientText::arrivalWeight], numbers.weight(value("Quantidade_Destino"))},
+        {client[ClientText::vehicle], value("Chave")},
+        {trailers + QStringLiteral(" 1"), value("Reboque")},
+        {trailers + QStringLiteral(" 2"), value("Reboque2")},
+        {QStringLiteral("CMR"), value("Guia_Remessa")},
+        {request[RequestText::guide], value("Guia_Transporte")},
     };
-    for (const auto& [label, key] : fields)
-        loads->body()->addWidget(field(label, row.value(QLatin1String(key)), loads));
+    for (const auto& [label, text] : fields)
+        loads->body()->addWidget(field(label, text, loads));
     m_column->addWidget(loads);
 
     m_openingProgress = new QProgressBar(m_content);

@@ -91,6 +91,13 @@ void TransportHistoryModel::setHeadings(const QStringList& headings, const QStri
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
+void TransportHistoryModel::setLanguage(const QString& language)
+{
+    m_numbers = NumberFormat(language);
+    if (!m_visible.empty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
 QList<std::pair<QString, QString>> TransportHistoryModel::statuses() const
 {
     QList<std::pair<QString, QString>> out;
@@ -129,6 +136,21 @@ const Row& TransportHistoryModel::rowAt(int row) const
 QString TransportHistoryModel::statusLabelAt(int row) const
 {
     return m_prepared.at(size_t(m_visible.at(size_t(row)))).label;
+}
+
+QString TransportHistoryModel::quantityAt(int row) const
+{
+    return quantityOf(rowAt(row));
+}
+
+QString TransportHistoryModel::statusLabelOf(qsizetype index) const
+{
+    return m_prepared.at(size_t(index)).label;
+}
+
+QString TransportHistoryModel::quantityOf(const Row& row) const
+{
+    return m_numbers.quantity(row.value(QStringLiteral("Quantidade")));
 }
 
 int TransportHistoryModel::rowCount(const QModelIndex& parent) const
@@ -184,7 +206,7 @@ QVariant TransportHistoryModel::data(const QModelIndex& index, int role) const
                            v("Data_Destino")}
             .join(QLatin1Char('\n'));
     case CargoColumn: return v("Tipo_Carga_Descricao");
-    case QuantityColumn: return v("Quantidade");
+    case QuantityColumn: return quantityAt(index.row());
     case VehicleColumn: return v("Chave") + QLatin1Char('\n') + v("Reboque") + QStringLiteral(" · ") + v("Reboque2");
     case ViewColumn: return role == Qt::AccessibleTextRole ? QVariant(m_viewTip) : QVariant(); // an icon
     default: return {};
@@ -198,5 +220,7 @@ QVariant TransportHistoryModel::headerData(int section, Qt::Orientation orientat
     // The column of the view buttons is headed for screen readers only: its cells are icons.
     if (role == Qt::AccessibleTextRole || (role == Qt::DisplayRole && section != ViewColumn))
         return m_headings.at(section);
+    if (role == Qt::DisplayRole)
+        return QString(); // not the section's number either
     return QAbstractTableModel::headerData(section, orientation, role);
 }

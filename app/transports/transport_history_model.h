@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "texts/number_format.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -39,6 +40,8 @@ public:
     const Filter& filter() const { return m_filter; }
     // The column headings, and the tooltip of the view buttons.
     void setHeadings(const QStringList& headings, const QString& viewTip);
+    // The language that quantities are shown in.
+    void setLanguage(const QString& language);
 
     // Every row of the period, before any filter.
     const Rows& allRows() const { return m_rows; }
@@ -48,9 +51,14 @@ public:
     // The loading dates (Data_Origem) that are calendar dates.
     QList<QDate> loadingDays() const;
 
-    // The listed row at `row`, and its status label.
+    // The listed row at `row`, its status label, and its quantity (Quantidade) in the
+    // language's number symbols.
     const Row& rowAt(int row) const;
     QString statusLabelAt(int row) const;
+    QString quantityAt(int row) const;
+    // The same of the row at `index` of allRows(), listed or not.
+    QString statusLabelOf(qsizetype index) const;
+    QString quantityOf(const Row& row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -76,4 +84,5 @@ private:
     QString m_dayText; // the filter's day as a date text
     QStringList m_headings;
     QString m_viewTip;
+    NumberFormat m_numbers{QStringLiteral("PT")};
 };

@@ -266,9 +266,8 @@ void TransportHistoryPage::build()
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(HistoryLook::rowHeight);
+    m_table->setHorizontalHeader(new TableColumns::WrappingHeader(m_table));
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_table->horizontalHeader()->setHighlightSections(false);
-    m_table->horizontalHeader()->setStretchLastSection(false);
     m_table->horizontalHeader()->setSectionResizeMode(TransportHistoryModel::ViewColumn, QHeaderView::Fixed);
     m_table->viewport()->setCursor(Qt::PointingHandCursor);
     m_table->installEventFilter(this);
@@ -343,12 +342,14 @@ void TransportHistoryPage::retranslate()
     m_views->setRetryText(request[RequestText::retry]);
     // The month arrows named in the language; the days read as full dates.
     makeCalendarAccessible(m_calendar, language);
+    m_model->setLanguage(language);
     m_model->setHeadings({client[ClientText::transport], request[RequestText::origin],
                           request[RequestText::destination], request[RequestText::cargo],
                           request[RequestText::quantity],
                           client[ClientText::vehicle] + QStringLiteral(" / ") + client[ClientText::trailers],
                           client[ClientText::actions]},
                          client[ClientText::view]);
+    measureColumns();
     m_table->setToolTip(QString());
     m_cards->setToolTip(QString());
     if (m_options.calendar)
@@ -423,23 +424,27 @@ void TransportHistoryPage::placeCalendar()
     }
 }
 
+void TransportHistoryPage::measureColumns()
+{
+    if (!m_table || !m_cellDelegate)
+        return;
+    auto* header = static_cast<TableColumns::WrappingHeader*>(m_table->horizontalHeader());
+    m_columnNeeds = m_cellDelegate->needs(*m_model, m_table->font(), header->labelFont());
+    fitColumns();
+}
+
 void TransportHistoryPage::fitColumns()
 {
-    // The columns at their natural widths; room beyond them goes to the two places.
-    static constexpr int widths[] = {170, 210, 210, 160, 110, 170, 64};
-    int natural = 0;
-    for (int w : widths)
-        natural += w;
+    // Each column as wide as its heading and values need; room beyond that goes to the
+    // two places.
+    if (!m_table || !m_listArea || m_columnNeeds.size() != TransportHistoryModel::ColumnCount)
+        return;
+    QList<int> grow(TransportHistoryModel::ColumnCount, 0);
+    grow[TransportHistoryModel::OriginColumn] = grow[TransportHistoryModel::DestinationColumn] = 1;
     const int room = m_listArea->width() - 2 * m_table->frameWidth() - m_table->verticalScrollBar()->sizeHint().width();
-    const int extra = qMax(0, room - natural);
-    for (int c = 0; c < TransportHistoryModel::ColumnCount; ++c) {
-        int w = widths[c];
-        if (c == TransportHistoryModel::OriginColumn)
-            w += extra / 2;
-        else if (c == TransportHistoryModel::DestinationColumn)
-            w += extra - extra / 2;
-        m_table->setColumnWidth(c, w);
-    }
+    const QList<int> widths = TableColumns::fit(m_columnNeeds, grow, room);
+    for (int c = 0; c < TransportHistoryModel::ColumnCount; ++c)
+        m_table->setColumnWidth(c, widths[c]);
 }
 
 void TransportHistoryPage::resizeEvent(QResizeEvent* event)
@@ -530,6 +535,7 @@ QCoro::Task<void> TransportHistoryPage::load()
     }
     const StatusTexts status(m_state.language);
     m_model->setRows(std::move(rows), [&status](const Row& row) { return status.label(row); });
+    measureColumns();
     m_state.phase = Phase::loaded;
     rebuildStatusChoice();
     applyFilters();

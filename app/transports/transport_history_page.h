@@ -3,6 +3,7 @@
 #include "base/ordered_map.h"
 #include "ui/async_action.h"
 #include "ui/section_screen.h"
+#include "ui/table_columns.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -98,6 +99,9 @@ private:
     void rebuildStatusChoice();
     void applyFilters();
     void placeCalendar();
+    // What the columns need, measured when the rows or the texts change; the widths
+    // from it for the list's width.
+    void measureColumns();
     void fitColumns();
     QCoro::Task<void> load();
     QCoro::Task<void> pickCompact();
@@ -138,6 +142,7 @@ private:
     QListView* m_cards = nullptr;
     QBoxLayout* m_mainLayout = nullptr;
     class TransportCellDelegate* m_cellDelegate = nullptr;
+    QList<TableColumns::Need> m_columnNeeds;
     class TransportCardDelegate* m_cardDelegate = nullptr;
     bool m_building = false; // the widgets are being set from the state: no handlers
 

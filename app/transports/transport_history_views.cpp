@@ -169,11 +169,15 @@ void TransportCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     case TransportHistoryModel::DestinationColumn:
         placeBlock(p, base, row, index.column() == TransportHistoryModel::OriginColumn, m_calendar, x, top, w);
         break;
-    case TransportHistoryModel::CargoColumn:
-        line(p, base, Brand::text, x, top, w, value(row, "Tipo_Carga_Descricao"));
+    case TransportHistoryModel::CargoColumn: {
+        // A long cargo type takes a second line before it is cut.
+        int y = top;
+        for (const QString& text : TableColumns::wrapped(value(row, "Tipo_Carga_Descricao"), base, w))
+            y += line(p, base, Brand::text, x, y, w, text);
         break;
+    }
     case TransportHistoryModel::QuantityColumn:
-        line(p, base, Brand::text, x, top, w, value(row, "Quantidade"));
+        line(p, base, Brand::text, x, top, w, model->quantityAt(index.row()));
         break;
     case TransportHistoryModel::VehicleColumn: {
         int y = top;
@@ -200,6 +204,42 @@ void TransportCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
 QSize TransportCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     return {160, HistoryLook::rowHeight};
+}
+
+QList<TableColumns::Need> TransportCellDelegate::needs(const TransportHistoryModel& model, const QFont& font,
+                                                       const QFont& header) const
+{
+    using TableColumns::Need;
+    const QFont bold = scaled(font, 1.0, true);
+    const QFont small = scaled(font, 0.86);
+    const QFontMetrics fm(font), boldFm(bold), smallFm(small), headerFm(header);
+    QList<Need> out(TransportHistoryModel::ColumnCount, Need(2 * pad));
+    out[TransportHistoryModel::ViewColumn] = Need::exactly(64);
+    for (int c = 0; c < TransportHistoryModel::ViewColumn; ++c)
+        out[c].wraps(headerFm, model.headerData(c, Qt::Horizontal).toString());
+    const qsizetype rows = std::min(model.allRows().size(), qsizetype(TableColumns::measuredRows));
+    for (qsizetype r = 0; r < rows; ++r) {
+        const Row& row = model.allRows().at(r);
+        Need& transport = out[TransportHistoryModel::TransportColumn];
+        transport.line(boldFm, numberText(row));
+        transport.line(fm, model.statusLabelOf(r));
+        transport.line(smallFm, value(row, "Guia_Transporte"));
+        for (const bool origin : {true, false}) {
+            const QLatin1String side = origin ? QLatin1String("_Origem") : QLatin1String("_Destino");
+            Need& place = out[origin ? TransportHistoryModel::OriginColumn : TransportHistoryModel::DestinationColumn];
+            const QString code = row.value(QLatin1String("Pais") + side).trimmed().toUpper();
+            // The flag, or the code in small type where there is no picture.
+            const int flag = m_calendar || code.isEmpty() ? 0 : std::max(flagWidth, smallFm.horizontalAdvance(code)) + flagGap;
+            place.line(boldFm, row.value(QLatin1String("Cidade") + side), flag);
+            place.line(smallFm, row.value(QLatin1String("Nome") + side));
+            place.line(smallFm, row.value(QLatin1String("Data") + side));
+        }
+        out[TransportHistoryModel::CargoColumn].wraps(fm, value(row, "Tipo_Carga_Descricao"));
+        out[TransportHistoryModel::QuantityColumn].line(fm, model.quantityOf(row));
+        out[TransportHistoryModel::VehicleColumn].line(boldFm, value(row, "Chave"));
+        out[TransportHistoryModel::VehicleColumn].line(fm, joined({value(row, "Reboque"), value(row, "Reboque2")}));
+    }
+    return out;
 }
 
 TransportCardDelegate::TransportCardDelegate(QObject* parent)
@@ -268,7 +308,7 @@ void TransportCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     y += h + 6;
     const int w = card.width() - 2 * cardPad;
     y += line(p, base, Brand::text, x, y, w,
-              value(row, "Tipo_Carga_Descricao") + QStringLiteral(" · ") + value(row, "Quantidade"));
+              value(row, "Tipo_Carga_Descricao") + QStringLiteral(" · ") + model->quantityAt(index.row()));
     const QString vehicle = value(row, "Chave");
     if (!vehicle.isEmpty())
         line(p, base, Brand::text, x, y, w, joined({vehicle, value(row, "Reboque"), value(row, "Reboque2")}));

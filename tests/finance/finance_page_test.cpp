@@ -56,7 +56,7 @@ QByteArray statementReply()
          {"Valor_Debito", "1.234,56"}, {"Valor_Credito", ""}},
         {{"Documento", "101"}, {"Descricao", "Fatura FT 2024/1"}, {"Sistema", "0"}, {"Anulado", "0"},
          {"Data_Movimento", "2024-03-05T00:00:00"}, {"Valor_Debito", "125.0000"}, {"Valor_Credito", ""}},
-        {{"Documento", "102"}, {"Descricao", "Fatura FT 2024/2 anulada"}, {"Sistema", "0"}, {"Anulado", "1"},
+        {{"Documento", "102"}, {"Descricao", "Fatura FT 2024/2"}, {"Sistema", "0"}, {"Anulado", "1"},
          {"Data_Movimento", "2024-03-09 10:00"}, {"Valor_Debito", ""}, {"Valor_Credito", ""}},
         {{"Documento", "103"}, {"Descricao", "Acerto"}, {"Sistema", " TRUE "}, {"Data_Movimento", "2024-04-01"},
          {"Valor_Debito", ""}, {"Valor_Credito", "30,5"}},
@@ -181,6 +181,10 @@ private slots:
         QCOMPARE(cell(grid, 1, 2), QStringLiteral("125,00"));
         QCOMPARE(cell(grid, 2, 2), QString());
         QCOMPARE(cell(grid, 4, 3), QStringLiteral("1\u00A0234,50"));
+        // A cancelled document, its amounts blank, is marked with the cancelled status
+        // label; the others are not.
+        QCOMPARE(cell(grid, 2, 1), QStringLiteral("Fatura FT 2024/2 · Anulado"));
+        QCOMPARE(cell(grid, 1, 1), QStringLiteral("Fatura FT 2024/1"));
         // Running balance: 1234,56 + 125 - 30,5 + 7 - 1234,5 = 101,56, carried to the closing row.
         QCOMPARE(cell(grid, 3, 4), QStringLiteral("1\u00A0329,06"));
         QCOMPARE(cell(grid, 5, 4), QStringLiteral("101,56"));
@@ -631,6 +635,54 @@ private slots:
         fx->http->releaseAll();
         QTest::qWait(30);
         QVERIFY(!page);
+    }
+
+    // At 560 px the table scrolls sideways, and wherever it stands no amount is cut at the
+    // edge of the rows in sight: it shows whole in the part of its cell in sight, or not
+    // at all. Seen in the pixels: no ink of an amount column touches either edge.
+    void amountsNeverCutAt560_data()
+    {
+        QTest::addColumn<bool>("debt");
+        QTest::addColumn<QString>("lingua");
+        QTest::newRow("statement PT") << false << "PT";
+        QTest::newRow("statement GB") << false << "GB";
+        QTest::newRow("outstanding FI") << true << "FI";
+    }
+    void amountsNeverCutAt560()
+    {
+        QFETCH(bool, debt);
+        QFETCH(QString, lingua);
+        fx->http->answers << FakeHttpClient::ok(debt ? debtReply() : statementReply());
+        fx->http->answers << FakeHttpClient::ok(addressesReply());
+        open(debt, session("7", lingua), 560);
+        QVERIFY(settled());
+        QTableView* table = page->grid()->table();
+        QTRY_VERIFY(table->isVisible() && table->horizontalScrollBar()->isVisible());
+        QScrollBar* sideways = table->horizontalScrollBar();
+        QVERIFY(sideways->maximum() > 100);
+        int cutsAvoided = 0;
+        for (int at = 0; at <= sideways->maximum(); at += 3) {
+            sideways->setValue(at);
+            const QImage shown = table->viewport()->grab().toImage();
+            const int w = shown.width();
+            const int last = table->rowAt(shown.height() - 1);
+            const int rows = last < 0 ? table->model()->rowCount() : last + 1;
+            for (const int x : {0, 1, 2, 3, 4, w - 5, w - 4, w - 3, w - 2, w - 1}) {
+                const int column = table->columnAt(x);
+                if (column < 0 || !FinanceGridRules::numeric(FinanceColumn(
+                                      table->model()->index(0, column).data(FinanceGridModel::KeyRole).toInt())))
+                    continue;
+                for (int r = 0; r < rows; ++r) {
+                    const QRect cellRect = table->visualRect(table->model()->index(r, column));
+                    for (int y = std::max(0, cellRect.top()); y <= std::min(shown.height() - 1, cellRect.bottom()); ++y)
+                        QVERIFY2(qGray(shown.pixel(x, y)) > 150,
+                                 qPrintable(QStringLiteral("ink at x %1 of row %2 scrolled to %3: %4")
+                                                .arg(x).arg(r).arg(at).arg(table->model()->index(r, column).data().toString())));
+                }
+                ++cutsAvoided;
+            }
+        }
+        QVERIFY(cutsAvoided > 0); // the edges did cross amount columns
     }
 
     // The text column takes the free width, or gives up at most 50 and the table

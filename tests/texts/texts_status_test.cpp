@@ -64,8 +64,14 @@ private slots:
         QTest::newRow("recusado GB") << "en-US" << QStringList{"Estado_Descricao=Recusado"} << "Rejected";
         QTest::newRow("rascunho DE") << "de-DE" << QStringList{"Estado_Descricao=Rascunho"} << "Entwurf";
         QTest::newRow("registrado PT") << "PT" << QStringList{"Estado_Descricao=registrado"} << "Registado";
-        // Unrecognised: as received, blanks included; the code only without a description.
+        // Unrecognised: as received, blanks included; the code only without a description,
+        // and then the label where the row tells it: finished ("F") or cancelled.
         QTest::newRow("unknown kept") << "GB" << QStringList{"Estado_Descricao=  Em trânsito ", "Estado=9"} << "  Em trânsito ";
+        QTest::newRow("code F, no description") << "PT" << QStringList{"Estado_Descricao=", "Estado=F"} << "Finalizado";
+        QTest::newRow("code F, absent description") << "FI" << QStringList{"Estado= F "} << "Valmis";
+        QTest::newRow("cancelled, no description") << "GB" << QStringList{"Estado=F", "Anulado= TRUE"} << "Cancelled";
+        QTest::newRow("description before the code") << "GB" << QStringList{"Estado_Descricao=Pendente", "Estado=F", "Anulado=1"} << "Pending";
+        QTest::newRow("lower-case f is a code") << "GB" << QStringList{"Estado=f"} << "f";
         QTest::newRow("empty description") << "GB" << QStringList{"Estado_Descricao=", "Estado=7"} << "7";
         QTest::newRow("absent description") << "GB" << QStringList{"Estado=3"} << "3";
         QTest::newRow("nothing") << "GB" << QStringList{"Agenda=1"} << "";

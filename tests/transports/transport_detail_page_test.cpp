@@ -52,7 +52,8 @@ Row freight()
                {"Nome_Destino", "Cais Sul"},
                {"Pais_Destino", "ES"},
                {"Cidade_Destino", "Vigo"},
-               {"Quantidade", "12"},
+               {"Quantidade", "12,5"},
+               {"Quantidade_Origem", "12381,1"},
                {"Chave", "AA-00-BB"},
                {"Reboque", "L-1"},
                {"Documento_Entidade", "700123"}};
@@ -210,9 +211,10 @@ private slots:
         QCOMPARE(s.find<TitleBar>("transport-detail-title-bar")->title(), QStringLiteral("Transport #4711"));
         QCOMPARE(s.values("transport-detail-summary"), (QStringList{"4711", "Completed", "Paletes"}));
         QCOMPARE(s.labels("transport-detail-summary").first(), QStringLiteral("OS"));
-        // Absent and empty values show a dash.
+        // The quantity in the language's symbols, a weight in kilograms; absent and empty
+        // values show a dash.
         QCOMPARE(s.values("transport-detail-loads"),
-                 (QStringList{"12", "—", "—", "AA-00-BB", "L-1", "—", "—", "—"}));
+                 (QStringList{"12.5", "12,381.1\u00A0kg", "—", "AA-00-BB", "L-1", "—", "—", "—"}));
         QCOMPARE(s.labels("transport-detail-loads"),
                  (QStringList{"Quantity", "Origin weight", "Arrival weight", "Registration", "Trailers 1",
                               "Trailers 2", "CMR", "Transport document"}));

@@ -45,7 +45,7 @@ const QList<Fields>& sample()
     static const QList<Fields> rows = {
         {{"Pedido", "501"}, {"Nome_Origem", "Lisboa"}, {"Nome_Destino", "Porto"}, {"Pais_Origem", "pt"},
          {"Pais_Destino", "PT"}, {"Tipo_Carga_Codigo", "PAL"}, {"Tipo_Carga_Descricao", "Pallets"},
-         {"Quantidade", "12"}, {"Quantidade_Fretes", "2"}, {"Data_Origem", "2026-12-21"},
+         {"Quantidade", "1234,5"}, {"Quantidade_Fretes", "2"}, {"Data_Origem", "2026-12-21"},
          {"Guia_Transporte", ""}, {"Marcado", "0"}, {"Validado", "0"}, {"Rejeitado", "0"}, {"Agenda", ""}},
         {{"Pedido", "502"}, {"Nome_Origem", "Braga"}, {"Nome_Destino", "Madrid"}, {"Pais_Origem", "PT"},
          {"Pais_Destino", "ES"}, {"Tipo_Carga_Codigo", "GRN"}, {"Tipo_Carga_Descricao", "Grain"},
@@ -204,7 +204,8 @@ private slots:
         QVERIFY(http().requests.first().text().contains(QStringLiteral("<Language>%1</Language>").arg(lingua)));
     }
 
-    // Cargo falls back to Tipo_Carga; a row with neither shows an empty cargo. Sent mode
+    // Cargo falls back to Tipo_Carga; a row with neither shows an empty cargo; quantities
+    // in the language's symbols. Sent mode
     // shows the places with their countries, drafts mode the names alone.
     void cellsOfARow()
     {
@@ -214,12 +215,63 @@ private slots:
         const auto* m = list()->model();
         QCOMPARE(m->index(1, CustomerRequestsModel::Cargo).data().toString(), QStringLiteral("Bulk"));
         QCOMPARE(m->index(0, CustomerRequestsModel::Cargo).data().toString(), QStringLiteral("Pallets"));
+        // The quantity in the language's number symbols, not as the back office wrote it.
+        QCOMPARE(m->index(0, CustomerRequestsModel::Quantity).data().toString(), QStringLiteral("1,234.5"));
         QCOMPARE(m->index(0, CustomerRequestsModel::Origin).data(CustomerRequestsModel::CountryRole).toString(),
                  QString());
         page->setDrafts(false);
         QCOMPARE(m->index(0, CustomerRequestsModel::Origin).data().toString(), QStringLiteral("Braga"));
         QCOMPARE(m->index(0, CustomerRequestsModel::Destination).data(CustomerRequestsModel::CountryRole).toString(),
                  QStringLiteral("ES"));
+    }
+
+    // In a 1280 px window (beside the menu) every heading and value shows whole, long
+    // ones on a second line, and the actions stay in sight without scrolling sideways.
+    void nothingCutWithRoom_data()
+    {
+        QTest::addColumn<QString>("lingua");
+        QTest::newRow("DE") << "DE";
+        QTest::newRow("FI") << "FI";
+    }
+    void nothingCutWithRoom()
+    {
+        QFETCH(QString, lingua);
+        QList<Fields> rows = sample();
+        for (auto& [key, value] : rows[1])
+            if (qstrcmp(key, "Nome_Origem") == 0)
+                value = "Armazéns Frigoríficos do Tejo e Sado, S.A.";
+        http().answers << FakeHttpClient::ok(requestsReply(rows));
+        show(false, 1280 - 220, lingua);
+        loaded();
+        auto* table = find<QTableView>("requests-table");
+        QCOMPARE(view(), table);
+        QHeaderView* header = table->horizontalHeader();
+        const auto fits = [](const QFont& font, const QString& text, int width, bool twoLines) {
+            const QFontMetrics fm(font);
+            if (fm.horizontalAdvance(text) <= width)
+                return true;
+            for (qsizetype i = text.indexOf(u' '); twoLines && i >= 0; i = text.indexOf(u' ', i + 1))
+                if (fm.horizontalAdvance(text.left(i)) <= width && fm.horizontalAdvance(text.mid(i + 1)) <= width)
+                    return true;
+            return false;
+        };
+        const auto* m = list()->model();
+        for (int c = 0; c < CustomerRequestsModel::Actions; ++c) {
+            const int w = header->sectionSize(c);
+            const QString heading = m->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(fits(header->font(), heading, w - 16, true), qPrintable(heading));
+            if (c == CustomerRequestsModel::Status)
+                continue; // chips
+            const bool place = c == CustomerRequestsModel::Origin || c == CustomerRequestsModel::Destination;
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QString text = m->index(r, c).data().toString();
+                // 8 each side, and a flag (20 + 7) before a place.
+                QVERIFY2(fits(table->font(), text, w - 16 - (place ? 27 : 0), place), qPrintable(text));
+            }
+        }
+        QVERIFY(header->sectionViewportPosition(CustomerRequestsModel::Actions)
+                    + header->sectionSize(CustomerRequestsModel::Actions)
+                <= table->viewport()->width());
     }
 
     // Every value of a row is searched, codes included, in any case; clearing the filters

@@ -11,12 +11,16 @@
 #include "ui/theme.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QSet>
 #include <QTableView>
@@ -575,6 +579,136 @@ private Q_SLOTS:
         QCOMPARE(p.find<QPushButton>("history-clear")->text(), "Clear filters");
         QCOMPARE(p.model()->headerData(0, Qt::Horizontal).toString(), "Transport");
         QCOMPARE(p.model()->statusLabelAt(0), "In progress");
+    }
+
+    // Quantities in the language's number symbols, whatever mark the back office wrote;
+    // a status that comes as the code "F" alone reads as the completed label, in the
+    // rows and in the status choice.
+    void numbersAndStatusInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("quantities");
+        QTest::addColumn<QString>("completed");
+        QTest::newRow("GB") << "GB" << QStringList{"12.5", "12,381.1", "n/a"} << "Completed";
+        QTest::newRow("DE") << "DE" << QStringList{"12,5", "12.381,1", "n/a"} << "Abgeschlossen";
+        QTest::newRow("FI") << "FI" << QStringList{"12,5", "12\u00A0381,1", "n/a"} << "Valmis";
+    }
+    void numbersAndStatusInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, quantities);
+        QFETCH(QString, completed);
+        answer({{{"Agenda", "1"}, {"Estado", "F"}, {"Quantidade", "12,5"}},
+                {{"Agenda", "2"}, {"Estado", "F"}, {"Estado_Descricao", ""}, {"Quantidade", "12381.1"}},
+                {{"Agenda", "3"}, {"Estado", "T"}, {"Estado_Descricao", "Em curso"}, {"Quantidade", "n/a"}}});
+        Page p({}, {1000, 700}, ptSession.with("Lingua", language));
+        settle();
+        const auto* m = p.model();
+        QCOMPARE(m->rowCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QString& expected = quantities.at(i);
+            QCOMPARE(m->data(m->index(i, TransportHistoryModel::QuantityColumn)).toString(), expected);
+            QCOMPARE(m->quantityAt(i), expected);
+        }
+        QCOMPARE(m->statusLabelAt(0), completed);
+        QCOMPARE(m->statusLabelAt(1), completed);
+        QVERIFY(p.statusEntries().contains("F=" + completed));
+        // The cards show the same texts (drawn from the model).
+        p.page->resize(600, 700);
+        QCoreApplication::processEvents();
+        p.find<QListView>("history-cards")->viewport()->repaint();
+    }
+
+    // In a 1600 px window (the list beside the menu) every heading and value shows whole:
+    // columns as wide as their texts, a long heading or cargo type on a second line.
+    void nothingCutWithRoom_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("DE") << "DE";
+        QTest::newRow("FI") << "FI";
+        QTest::newRow("GB") << "GB";
+    }
+    void nothingCutWithRoom()
+    {
+        QFETCH(QString, language);
+        // The program's type size (applyTransportTheme: at least 10 points).
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        QFont programFont = before;
+        programFont.setPointSizeF(std::max(10.0, before.pointSizeF()));
+        QApplication::setFont(programFont);
+        answer({{{"Agenda", "11642"}, {"Estado_Descricao", "Em curso"}, {"Guia_Transporte", "GT2026/642"},
+                 {"Pais_Origem", "PT"}, {"Cidade_Origem", "Vila Nova de Gaia"}, {"Nome_Origem", "Conservas &lt;Mar&gt; &amp; Sol"},
+                 {"Data_Origem", "2026-03-10"}, {"Pais_Destino", "DE"}, {"Cidade_Destino", "Mönchengladbach"},
+                 {"Nome_Destino", "Entrepôts Lyonnais Logistique Internationale"}, {"Data_Destino", "2026-03-12"},
+                 {"Tipo_Carga_Descricao", "Mercadorias perigosas (ADR) em cisterna"}, {"Quantidade", "12381,1"},
+                 {"Chave", "92-VL-50"}, {"Reboque", "L-176767"}, {"Reboque2", "L-368109"}},
+                {{"Agenda", "9"}, {"Estado", "F"}, {"Tipo_Carga_Descricao", "Paletes"}}});
+        Page p({}, {1600 - 220, 800}, ptSession.with("Lingua", language));
+        settle();
+        auto* table = p.find<QTableView>("history-table");
+        QCOMPARE(p.shown(), table);
+        QHeaderView* header = table->horizontalHeader();
+        const QFont base = table->font();
+        QFont bold = base;
+        bold.setWeight(QFont::Bold);
+        QFont small = base;
+        small.setPointSizeF(base.pointSizeF() * 0.86);
+        const int padding = 2 * 10;
+        // Whole on one line, or (`twoLines`) broken at one space into two lines.
+        const auto fits = [](const QFont& font, const QString& text, int width, bool twoLines = false) {
+            const QFontMetrics fm(font);
+            if (fm.horizontalAdvance(text) <= width)
+                return true;
+            for (qsizetype i = text.indexOf(u' '); twoLines && i >= 0; i = text.indexOf(u' ', i + 1))
+                if (fm.horizontalAdvance(text.left(i)) <= width && fm.horizontalAdvance(text.mid(i + 1)) <= width)
+                    return true;
+            return false;
+        };
+        const auto* m = p.model();
+        int used = 0;
+        for (int c = 0; c < TransportHistoryModel::ColumnCount; ++c) {
+            const int w = header->sectionSize(c);
+            used += w;
+            const QString heading = m->headerData(c, Qt::Horizontal).toString();
+            if (c != TransportHistoryModel::ViewColumn)
+                QVERIFY2(fits(header->font(), heading, w - 16, true), qPrintable(heading));
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const Row& row = m->rowAt(r);
+                const auto v = [&](const char* key) { return row.value(QLatin1String(key)); };
+                QList<std::pair<QFont, QString>> lines;
+                bool twoLines = false;
+                switch (c) {
+                case TransportHistoryModel::TransportColumn:
+                    lines = {{bold, "#" + v("Agenda")}, {base, m->statusLabelAt(r)}, {small, v("Guia_Transporte")}};
+                    break;
+                case TransportHistoryModel::OriginColumn:
+                case TransportHistoryModel::DestinationColumn: {
+                    const char* side = c == TransportHistoryModel::OriginColumn ? "_Origem" : "_Destino";
+                    const auto at = [&](const char* what) { return row.value(QLatin1String(what) + QLatin1String(side)); };
+                    // The city follows the flag (20 + 7).
+                    lines = {{bold, at("Cidade") + QString(4, QChar(0x2007))}, {small, at("Nome")}, {small, at("Data")}};
+                    break;
+                }
+                case TransportHistoryModel::CargoColumn:
+                    lines = {{base, v("Tipo_Carga_Descricao")}};
+                    twoLines = true;
+                    break;
+                case TransportHistoryModel::QuantityColumn: lines = {{base, m->quantityAt(r)}}; break;
+                case TransportHistoryModel::VehicleColumn:
+                    lines = {{bold, v("Chave")}, {base, v("Reboque") + " · " + v("Reboque2")}};
+                    break;
+                default: break;
+                }
+                for (const auto& [font, text] : lines)
+                    QVERIFY2(fits(font, text, w - padding, twoLines), qPrintable(QString::number(c) + ": " + text));
+            }
+        }
+        // The columns fill the table's width (less a scroll bar's room): the room left over
+        // went to the places.
+        QVERIFY(used <= table->viewport()->width());
+        QVERIFY(used >= table->viewport()->width() - table->verticalScrollBar()->sizeHint().width());
+        QVERIFY(header->height() >= 2 * QFontMetrics(header->font()).lineSpacing());
     }
 
     // Missing keys show as empty text; a row without Agenda as "#—"; an unknown status
