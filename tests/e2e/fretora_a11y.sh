@@ -38,6 +38,12 @@ source "$here/../support/secret_service.sh"
 [ -f "$driver" ] || fail "no test driver at $driver"
 [ -x /usr/libexec/at-spi-bus-launcher ] || fail "no AT-SPI bus launcher (scripts/setup installs at-spi2-core)"
 start_backoffice "$build"
+# A developer's tour of every screen in another language: FRETORA_TOUR_LANG=fi-FI (with
+# FRETORA_TOUR_SHOTS=<folder> the driver also saves each screen, wide and at 560 px).
+if [ -n "${FRETORA_TOUR_LANG:-}" ]; then
+  mkdir -p "$FRETORA_SETTINGS_DIR"
+  printf '[General]\nlang=%s\n' "$FRETORA_TOUR_LANG" >"$FRETORA_SETTINGS_DIR/fretora.ini"
+fi
 # The keyring the sign-in stores the password in: one of this session's, never the user's.
 start_secret_service "$work/keyring" || fail "the Secret Service did not start"
 

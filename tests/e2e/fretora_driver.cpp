@@ -972,8 +972,47 @@ private:
 
     // Walks the tables shown, writes the screen's file for the script and, once the
     // script has read the screen, goes on with `then`.
+    // What a finance table's printable row must end in, "<header> <name>", in the
+    // table's language: "Ações Ver segunda via" in Portuguese.
+    static QString rowAction(const QAbstractItemModel* model)
+    {
+        const int last = model->columnCount() - 1;
+        const QString header = model->headerData(last, Qt::Horizontal).toString();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (const QString name = model->index(r, last).data(Qt::AccessibleTextRole).toString(); !name.isEmpty())
+                return header + QLatin1Char(' ') + name;
+        return QStringLiteral("Ações Ver segunda via");
+    }
+
+    // With FRETORA_TOUR_SHOTS naming a folder, each screen the accessibility walk reads
+    // is also saved there as it looks, at its size and at 560 px wide (a dialog: as it is).
+    void tourShots(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("FRETORA_TOUR_SHOTS");
+        if (folder.isEmpty())
+            return;
+        const QString base = QDir(folder).filePath(QStringLiteral("%1-%2").arg(m_screen + 1, 2, 10, QLatin1Char('0')).arg(name));
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->grab().save(base + QStringLiteral(".png"));
+            return;
+        }
+        QMainWindow* w = window();
+        if (!w)
+            return;
+        w->grab().save(base + QStringLiteral("-wide.png"));
+        const QSize size = w->size();
+        if (size.width() <= 600)
+            return;
+        w->resize(560, size.height());
+        QTest::qWait(400);
+        w->grab().save(base + QStringLiteral("-560.png"));
+        w->resize(size);
+        QTest::qWait(400);
+    }
+
     void readScreen(const QString& name, Step then)
     {
+        tourShots(name);
         const QDir folder(m_args.value(3));
         QStringList lines{name};
         if (QMainWindow* w = window()) {
@@ -1009,7 +1048,7 @@ private:
             // the open drawer covers the page).
             if (auto* table = shown<QAbstractItemView>("finance-table"); table && table->model()
                 && table->model()->rowCount() > 0 && !shown("partner-drawer"))
-                lines << QStringLiteral("rowaction Ações Ver segunda via");
+                lines << QStringLiteral("rowaction ") + rowAction(table->model());
             // The open drawer covers the page: the page's own buttons are not read.
             if (shown("partner-drawer"))
                 if (auto* gear = shown<QAbstractButton>("partner-settings-button"))
