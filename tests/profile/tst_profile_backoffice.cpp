@@ -168,4 +168,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(ProfileBackofficeTest)
-#include "profile_backoffice_test.moc"
+#include "tst_profile_backoffice.moc"

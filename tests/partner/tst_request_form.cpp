@@ -194,4 +194,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(RequestFormTest)
-#include "request_form_test.moc"
+#include "tst_request_form.moc"

@@ -61,4 +61,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(NumberFormatTest)
-#include "number_format_test.moc"
+#include "tst_number_format.moc"

@@ -265,4 +265,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(PartnerQueriesTest)
-#include "partner_queries_test.moc"
+#include "tst_partner_queries.moc"

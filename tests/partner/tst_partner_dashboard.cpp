@@ -412,4 +412,4 @@ private slots:
 };
 
 QTEST_MAIN(PartnerDashboardTest)
-#include "partner_dashboard_test.moc"
+#include "tst_partner_dashboard.moc"

@@ -138,4 +138,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(BackofficeLanguagesTest)
-#include "backoffice_languages_test.moc"
+#include "tst_backoffice_languages.moc"

@@ -256,4 +256,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(ScreenTextsTest)
-#include "screen_texts_test.moc"
+#include "tst_screen_texts.moc"

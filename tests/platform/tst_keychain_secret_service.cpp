@@ -126,4 +126,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(KeychainSecretServiceTest)
-#include "keychain_secret_service_test.moc"
+#include "tst_keychain_secret_service.moc"

@@ -883,4 +883,4 @@ private slots:
 };
 
 QTEST_MAIN(PartnerRequestFormTest)
-#include "partner_request_form_test.moc"
+#include "tst_partner_request_form.moc"

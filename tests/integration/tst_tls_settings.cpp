@@ -146,4 +146,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tls_settings_test.moc"
+#include "tst_tls_settings.moc"

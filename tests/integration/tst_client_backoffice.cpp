@@ -649,4 +649,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(ClientBackofficeTest)
-#include "client_backoffice_test.moc"
+#include "tst_client_backoffice.moc"

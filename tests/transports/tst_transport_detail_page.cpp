@@ -562,4 +562,4 @@ private slots:
 };
 
 QTEST_MAIN(TransportDetailPageTest)
-#include "transport_detail_page_test.moc"
+#include "tst_transport_detail_page.moc"

@@ -866,4 +866,4 @@ private slots:
 };
 
 QTEST_MAIN(FinancePageTest)
-#include "finance_page_test.moc"
+#include "tst_finance_page.moc"

@@ -339,4 +339,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TextsTablesTest)
-#include "texts_tables_test.moc"
+#include "tst_texts_tables.moc"

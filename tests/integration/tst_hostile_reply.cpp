@@ -322,4 +322,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(HostileReplyTest)
-#include "hostile_reply_test.moc"
+#include "tst_hostile_reply.moc"

@@ -1,5 +1,5 @@
 // The partner's freight lists: the first window of the assigned freight, and what each
-// mode asks Agenda for (suspending HTTP fake). The row preparation: partner_queries_test.
+// mode asks Agenda for (suspending HTTP fake). The row preparation: tst_partner_queries.
 #include "base/clock.h"
 #include "partner/partner_search_pages.h"
 #include "support/ui_fixture.h"
@@ -66,4 +66,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(PartnerListsTest)
-#include "partner_lists_test.moc"
+#include "tst_partner_lists.moc"

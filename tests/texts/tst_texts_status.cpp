@@ -143,4 +143,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TextsStatusTest)
-#include "texts_status_test.moc"
+#include "tst_texts_status.moc"

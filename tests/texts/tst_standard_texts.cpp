@@ -91,4 +91,4 @@ private slots:
 };
 
 QTEST_MAIN(StandardTextsTest)
-#include "standard_texts_test.moc"
+#include "tst_standard_texts.moc"

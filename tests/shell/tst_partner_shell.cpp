@@ -536,4 +536,4 @@ private slots:
 };
 
 QTEST_MAIN(PartnerShellTest)
-#include "partner_shell_test.moc"
+#include "tst_partner_shell.moc"

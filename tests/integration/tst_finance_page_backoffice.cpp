@@ -165,4 +165,4 @@ private slots:
 };
 
 QTEST_MAIN(FinancePageBackofficeTest)
-#include "finance_page_backoffice_test.moc"
+#include "tst_finance_page_backoffice.moc"

@@ -175,4 +175,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(RequestsPagesTest)
-#include "requests_pages_test.moc"
+#include "tst_requests_pages.moc"

@@ -173,4 +173,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(RequestFormBackofficeTest)
-#include "request_form_backoffice_test.moc"
+#include "tst_request_form_backoffice.moc"

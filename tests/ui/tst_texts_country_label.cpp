@@ -83,4 +83,4 @@ private slots:
 };
 
 QTEST_MAIN(TextsCountryLabelTest)
-#include "texts_country_label_test.moc"
+#include "tst_texts_country_label.moc"

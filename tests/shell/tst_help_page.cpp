@@ -171,4 +171,4 @@ private slots:
 };
 
 QTEST_MAIN(HelpPageTest)
-#include "help_page_test.moc"
+#include "tst_help_page.moc"

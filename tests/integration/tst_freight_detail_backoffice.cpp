@@ -194,4 +194,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(FreightDetailBackofficeTest)
-#include "freight_detail_backoffice_test.moc"
+#include "tst_freight_detail_backoffice.moc"

@@ -150,4 +150,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(PartnerListsBackofficeTest)
-#include "partner_lists_backoffice_test.moc"
+#include "tst_partner_lists_backoffice.moc"

@@ -298,4 +298,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(BackofficeRobustnessTest)
-#include "backoffice_robustness_test.moc"
+#include "tst_backoffice_robustness.moc"

@@ -165,4 +165,4 @@ private slots:
 };
 
 QTEST_MAIN(ConfirmedHistoryTest)
-#include "confirmed_history_test.moc"
+#include "tst_confirmed_history.moc"
