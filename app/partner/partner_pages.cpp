@@ -4,6 +4,7 @@
 #include "partner/confirmed_history_page.h"
 #include "partner/partner_confirmed_history.h"
 #include "partner/partner_dashboard.h"
+#include "partner/partner_list.h"
 #include "partner/partner_search_pages.h"
 
 #include "ui/theme.h"

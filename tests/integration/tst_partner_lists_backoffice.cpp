@@ -2,7 +2,7 @@
 // office over real HTTP on loopback.
 #include "client_config.h"
 #include "base/program_config.h"
-#include "partner/partner_search_pages.h"
+#include "partner/partner_list.h"
 #include "service/api_endpoint.h"
 #include "service/partner_backend.h"
 #include "support/run_task.h"

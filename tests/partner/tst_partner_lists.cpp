@@ -1,7 +1,7 @@
 // The partner's freight lists: the first window of the assigned freight, and what each
 // mode asks Agenda for (suspending HTTP fake). The row preparation: tst_partner_queries.
 #include "base/clock.h"
-#include "partner/partner_search_pages.h"
+#include "partner/partner_list.h"
 #include "support/ui_fixture.h"
 #include "transports/transport_history_page.h"
 
