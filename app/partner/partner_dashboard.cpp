@@ -6,6 +6,7 @@
 #include "partner/freight_detail.h"
 #include "partner/partner_dashboard_texts.h"
 #include "partner/partner_queries.h"
+#include "partner/role_history_page.h"
 #include "service/client_service.h"
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
@@ -19,7 +20,6 @@
 #include "ui/page_stack.h"
 #include "ui/scroll_column.h"
 #include "ui/theme.h"
-#include "ui/title_bar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -58,26 +58,6 @@ QLabel* textLabel(const QString& name, QWidget* parent, Role role = Role::Muted)
     setRole(label, role);
     return label;
 }
-
-// The freight history of one perspective on a page of its own: a title bar and the
-// history page in list mode.
-class RoleHistoryPage : public QWidget {
-public:
-    RoleHistoryPage(const QString& title, TransportHistoryPage* history)
-    {
-        setObjectName(QStringLiteral("dashboard-history-page"));
-        setRole(this, Role::Page);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        auto* bar = new TitleBar(title, TitleBar::Leading::Back, this);
-        bar->setObjectName(QStringLiteral("dashboard-history-title-bar"));
-        layout->addWidget(bar);
-        history->setParent(this);
-        layout->addWidget(history, 1);
-        setFocusProxy(bar->leadingButton());
-    }
-};
 
 } // namespace
 

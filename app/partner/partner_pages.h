@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include <QAbstractButton>
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -16,42 +15,6 @@ class QScrollArea;
 class QToolButton;
 class TitleBar;
 class MenuDrawer;
-
-// One entry of the partner menu: icon and title in a rounded row; the current section's
-// entry is checked and drawn highlighted, its title in semi-bold. A title takes a second
-// line when it does not fit on one; only what does not fit on two ends in "…" (the whole
-// title is then the tooltip). Clicking does not toggle the check: the shell sets it.
-// Space, Enter and Return choose the entry.
-class MenuEntry : public QAbstractButton {
-    Q_OBJECT
-public:
-    static constexpr int maxLines = 2;
-
-    MenuEntry(const QIcon& icon, const QString& text, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    // The height the entry takes at `width`: 40, or more for a title on two lines.
-    int heightForWidth(int width) const override;
-
-    // The title as shown at the present width: its lines, and whether it was cut.
-    QPair<QStringList, bool> shownTitle() const;
-    // The face of the title: semi-bold for the current section's entry.
-    QFont titleFont(bool current) const;
-
-protected:
-    void nextCheckState() override {}
-    void keyPressEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    static constexpr int inset = 6, iconLeft = 6, iconSide = 20, iconGap = 10, endGap = 2;
-    static constexpr int textLeft = inset + iconLeft + iconSide + iconGap;
-    static int textWidth(int width);
-    QPair<QStringList, bool> titleLines(const QFont& font, int width) const;
-    void updateToolTip();
-};
 
 // Whether the finance sections (current account, outstanding documents) are open to
 // this session: the finance service's own rule (the access level "7").

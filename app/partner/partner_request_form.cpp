@@ -3,14 +3,13 @@
 #include "base/clock.h"
 #include "base/errors.h"
 #include "base/session_view.h"
-#include "partner/freight_count.h"
+#include "partner/request_form_fields.h"
 #include "service/client_service.h"
 #include "service/partner_backend.h"
 #include "texts/partner_texts.h"
 #include "ui/accessibility.h"
 #include "ui/busy_indicator.h"
 #include "ui/card.h"
-#include "ui/country_label.h"
 #include "ui/date_picker.h"
 #include "ui/load_pane.h"
 #include "ui/localize.h"
@@ -34,7 +33,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QTextCursor>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,74 +40,10 @@ namespace {
 const QDate firstDate(2000, 1, 1);
 const QDate lastDate(2100, 1, 1);
 
-QString placeName(PlaceKind place)
-{
-    return place == PlaceKind::Origin ? QStringLiteral("origin") : QStringLiteral("destination");
-}
-
-// The number-of-freights field takes a new text only when FreightCount's filter does.
-class FreightCountValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        return FreightCount::inputFormatter(input) ? Acceptable : Invalid;
-    }
-};
-
-QLabel* errorLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    setRole(label, Role::Error);
-    setAccessibleRole(label, QAccessible::Notification);
-    label->hide();
-    return label;
-}
-
-void setError(QLabel* label, const QString& text)
-{
-    const bool news = text != label->text();
-    label->setText(text);
-    label->setVisible(!text.isEmpty());
-    if (news && !text.isEmpty())
-        announce(label);
-}
-
-QLabel* fieldLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    setRole(label, Role::Muted);
-    return label;
-}
-
-// The text that stands for a choice or a picker button on a read-only request: a Tab
-// stop that can be read, selected and copied, never changed.
-QLineEdit* readOnlyValue(const QString& name, QWidget* parent)
-{
-    auto* value = new QLineEdit(parent);
-    value->setObjectName(name);
-    value->setReadOnly(true);
-    setRole(value, Role::Value);
-    value->hide();
-    return value;
-}
-
 // The heading of one end's panel.
 QString placeHeading(const RequestTexts& texts, PlaceKind kind)
 {
     return texts[kind == PlaceKind::Origin ? RequestText::origin : RequestText::destination];
-}
-
-TextField* textField(const QString& name, int length, QWidget* parent)
-{
-    auto* field = new TextField(QString(), parent);
-    field->setObjectName(name);
-    if (length > 0)
-        field->edit()->setMaxLength(length); // no counter shown
-    return field;
 }
 
 // Shows `text` in the field and gives what the field holds: a stored text longer than
@@ -158,200 +92,6 @@ QVariant acceptedAnswer()
 }
 
 } // namespace
-
-// A labelled choice from option rows (Codigo shown as Descricao), with its validation
-// text under it. Long texts are cut with an ellipsis by the combo box itself.
-class RequestChoiceField : public QWidget {
-public:
-    RequestChoiceField(const QString& name, QWidget* parent) : QWidget(parent)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(4);
-        m_label = fieldLabel(this);
-        m_combo = new QComboBox(this);
-        m_combo->setObjectName(name);
-        m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        m_combo->setMinimumContentsLength(4);
-        m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        m_label->setBuddy(m_combo);
-        m_value = readOnlyValue(name + QStringLiteral("-value"), this);
-        m_error = errorLabel(this);
-        layout->addWidget(m_label);
-        layout->addWidget(m_combo);
-        layout->addWidget(m_value);
-        layout->addWidget(m_error);
-    }
-
-    QComboBox* combo() const { return m_combo; }
-    int labelHeight() const { return m_label->sizeHint().height(); }
-    // `spoken` is what a screen reader says for the field, when more than the label.
-    void setLabel(const QString& text, const QString& spoken = {})
-    {
-        m_label->setText(text);
-        // On Linux a drop-down list is read with its label's name.
-        m_label->setAccessibleName(spoken.isEmpty() ? text : spoken);
-        m_combo->setAccessibleName(spoken.isEmpty() ? text : spoken);
-        m_value->setAccessibleName(spoken.isEmpty() ? text : spoken);
-    }
-    // Read-only, the chosen entry shows as a text to read, select and copy, in the
-    // combo box's place and with its label.
-    void setReadOnly(bool readOnly)
-    {
-        m_combo->setVisible(!readOnly);
-        m_value->setVisible(readOnly);
-        m_label->setBuddy(readOnly ? static_cast<QWidget*>(m_value) : m_combo);
-        if (m_value->text() != m_combo->currentText())
-            m_value->setText(m_combo->currentText());
-    }
-    void setError(const QString& text) { ::setError(m_error, text); }
-
-    // The entries of `options`, and `code` chosen when one of them has it.
-    void setOptions(const Rows& options, const std::optional<QString>& code)
-    {
-        if (!sameOptions(options)) {
-            m_combo->clear();
-            for (const Row& option : options) {
-                const QString value = option.value(QStringLiteral("Codigo"));
-                m_combo->addItem(option.value(QStringLiteral("Descricao"), value), value);
-            }
-            m_options = options;
-        }
-        const int at = code && hasOption(options, code) ? m_combo->findData(*code) : -1;
-        if (m_combo->currentIndex() != at)
-            m_combo->setCurrentIndex(at);
-    }
-    std::optional<QString> codeAt(int index) const
-    {
-        if (index < 0 || index >= m_combo->count())
-            return std::nullopt;
-        return m_combo->itemData(index).toString();
-    }
-
-private:
-    bool sameOptions(const Rows& options) const
-    {
-        return options.size() == m_options.size() && options == m_options && m_combo->count() == options.size();
-    }
-
-    QLabel* m_label;
-    QComboBox* m_combo;
-    QLineEdit* m_value;
-    QLabel* m_error;
-    Rows m_options;
-};
-
-// One end of the transport: title, country and district/region, town/city and address
-// (paired from `PartnerRequestForm::pairWidth` on), contact name, phone and the date.
-class RequestPlacePanel : public Card {
-public:
-    RequestPlacePanel(PlaceKind kind, QWidget* parent) : Card(parent), m_kind(kind)
-    {
-        const QString prefix = QStringLiteral("request-") + placeName(kind) + QLatin1Char('-');
-        setObjectName(prefix + QStringLiteral("panel"));
-        auto* body = this->body();
-        body->setSpacing(10);
-        m_title = new QLabel(this);
-        m_title->setTextFormat(Qt::PlainText);
-        setRole(m_title, Role::Heading);
-        body->addWidget(m_title);
-        m_titleHost = new QVBoxLayout;
-        m_titleHost->setContentsMargins(0, 0, 0, 0);
-        body->addLayout(m_titleHost);
-
-        country = new RequestChoiceField(prefix + QStringLiteral("country"), this);
-        state = new RequestChoiceField(prefix + QStringLiteral("state"), this);
-        city = new RequestChoiceField(prefix + QStringLiteral("city"), this);
-        address = textField(prefix + QStringLiteral("address"), FieldLength::address, this);
-        m_grid = new QGridLayout;
-        m_grid->setContentsMargins(0, 0, 0, 0);
-        m_grid->setHorizontalSpacing(12);
-        m_grid->setVerticalSpacing(10);
-        body->addLayout(m_grid);
-        name = textField(prefix + QStringLiteral("name"), FieldLength::name, this);
-        phone = textField(prefix + QStringLiteral("phone"), FieldLength::phone, this);
-        body->addWidget(name);
-        body->addWidget(phone);
-        date = new QPushButton(this);
-        date->setObjectName(prefix + QStringLiteral("date"));
-        setKind(date, ButtonKind::Outlined);
-        date->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        body->addWidget(date);
-        dateValue = readOnlyValue(prefix + QStringLiteral("date-value"), this);
-        body->addWidget(dateValue);
-        placeFields(true);
-    }
-
-    // The panel's title: plain, or, read-only, as a country label of `code`.
-    void setTitle(const QString& text, std::optional<QString> code)
-    {
-        m_title->setText(text);
-        m_title->setVisible(!code);
-        if (!code) {
-            delete m_countryTitle;
-            return;
-        }
-        if (m_countryTitle && m_countryTitleText == text && m_countryTitleCode == *code)
-            return;
-        delete m_countryTitle;
-        CountryLabel::Style style;
-        style.font = m_title->font();
-        m_countryTitle = new CountryLabel(*code, text, style, this);
-        m_countryTitle->setObjectName(QStringLiteral("request-") + placeName(m_kind) + QStringLiteral("-title"));
-        m_countryTitleText = text;
-        m_countryTitleCode = *code;
-        m_titleHost->addWidget(m_countryTitle);
-    }
-
-    bool paired() const { return m_paired; }
-
-    RequestChoiceField* country;
-    RequestChoiceField* state;
-    RequestChoiceField* city;
-    TextField* address;
-    TextField* name;
-    TextField* phone;
-    QPushButton* date;
-    QLineEdit* dateValue; // the date in the button's place on a read-only request
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        Card::resizeEvent(event);
-        const bool pair = event->size().width() >= PartnerRequestForm::pairWidth;
-        if (pair != m_paired)
-            placeFields(pair);
-    }
-
-private:
-    void placeFields(bool pair)
-    {
-        m_paired = pair;
-        const QList<QWidget*> fields = {country, state, city, address};
-        for (QWidget* w : fields)
-            m_grid->removeWidget(w);
-        for (int i = 0; i < fields.size(); ++i) {
-            if (pair)
-                m_grid->addWidget(fields[i], i / 2, i % 2, Qt::AlignTop);
-            else
-                m_grid->addWidget(fields[i], i, 0, Qt::AlignTop);
-        }
-        m_grid->setColumnStretch(0, 1);
-        m_grid->setColumnStretch(1, pair ? 1 : 0);
-        // Beside a choice, the address field's outline starts level with the choice's box
-        // (its own label sits on the outline).
-        const int level = city->labelHeight() + 4 - QFontMetrics(address->font()).height() / 2;
-        address->setContentsMargins(0, pair ? qMax(0, level) : 0, 0, 0);
-    }
-
-    PlaceKind m_kind;
-    QLabel* m_title;
-    QVBoxLayout* m_titleHost;
-    QPointer<CountryLabel> m_countryTitle;
-    QString m_countryTitleText, m_countryTitleCode;
-    QGridLayout* m_grid;
-    bool m_paired = false;
-};
 
 PartnerRequestForm::PartnerRequestForm(Session session, std::optional<Row> request, std::function<void()> onDone,
                                        std::function<void(bool)> onSaved, QWidget* parent)
@@ -430,16 +170,16 @@ void PartnerRequestForm::build()
     m_transportRow = new QGridLayout;
     m_transportRow->setHorizontalSpacing(12);
     m_transportRow->setVerticalSpacing(10);
-    m_quantity = textField(QStringLiteral("request-quantity"), FieldLength::quantity, transport);
+    m_quantity = requestTextField(QStringLiteral("request-quantity"), FieldLength::quantity, transport);
     // No length limit of its own: the filter holds typing to two digits, and a stored
     // number such as 150 is shown as it is, with its validation text.
-    m_freights = textField(QStringLiteral("request-freights"), 0, transport);
+    m_freights = requestTextField(QStringLiteral("request-freights"), 0, transport);
     m_freights->edit()->setValidator(new FreightCountValidator(m_freights));
-    m_guide = textField(QStringLiteral("request-guide"), FieldLength::guide, transport);
+    m_guide = requestTextField(QStringLiteral("request-guide"), FieldLength::guide, transport);
     transport->body()->addLayout(m_transportRow);
-    m_offer = textField(QStringLiteral("request-offer"), FieldLength::offer, transport);
+    m_offer = requestTextField(QStringLiteral("request-offer"), FieldLength::offer, transport);
     transport->body()->addWidget(m_offer);
-    m_notesLabel = fieldLabel(transport);
+    m_notesLabel = requestFieldLabel(transport);
     transport->body()->addWidget(m_notesLabel);
     m_notes = new QPlainTextEdit(transport);
     m_notes->setObjectName(QStringLiteral("request-notes"));

@@ -4,8 +4,9 @@
 #include "service/client_service.h"
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
+#include "texts/status_texts.h"
+#include "transports/request_delegates.h"
 #include "transports/transport_search.h"
-#include "ui/country_label.h"
 #include "ui/icons.h"
 #include "ui/load_pane.h"
 #include "ui/modal.h"
@@ -16,207 +17,22 @@
 #include "ui/title_bar.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmapCache>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
-
-bool isSet(const Row& row, const char* key)
-{
-    return flag(row.get(QString::fromLatin1(key)));
-}
-
-// Agenda as a whole number; 0 when absent or not a number.
-qlonglong agendaOf(const Row& row)
-{
-    bool ok = false;
-    const qlonglong n = row.value(QStringLiteral("Agenda")).trimmed().toLongLong(&ok);
-    return ok ? n : 0;
-}
-
-QString field(const Row& row, const char* key)
-{
-    return row.value(QString::fromLatin1(key));
-}
-
-QString countryCode(const Row& row, const char* key)
-{
-    return field(row, key).trimmed().toUpper();
-}
-
-// ---- painting shared by the table cells and the cards ---------------------------------
-
-constexpr int actionSide = 32;
-constexpr int actionGap = 4;
-constexpr int flagWidth = 20, flagHeight = 14, flagGap = 7;
-
-QIcon actionIcon(RequestAction action)
-{
-    switch (action) {
-    case RequestAction::Continue: return Icons::icon(Icons::Kind::Pencil, Brand::primary);
-    case RequestAction::Cancel: return Icons::icon(Icons::Kind::Trash, Brand::error);
-    case RequestAction::View: return Icons::icon(Icons::Kind::Eye, Brand::primary);
-    }
-    return {};
-}
-
-QString actionTip(RequestAction action, const QString& language)
-{
-    const ClientTexts texts(language);
-    switch (action) {
-    case RequestAction::Continue: return texts[ClientText::continue_];
-    case RequestAction::Cancel: return texts[ClientText::cancelDraft];
-    case RequestAction::View: return texts[ClientText::view];
-    }
-    return {};
-}
-
-QList<RequestAction> actionsOf(const QModelIndex& index)
-{
-    QList<RequestAction> out;
-    for (const QVariant& v : index.data(CustomerRequestsModel::ActionsRole).toList())
-        out << RequestAction(v.toInt());
-    return out;
-}
-
-bool enabled(const QModelIndex& index, RequestAction action)
-{
-    const auto* model = qobject_cast<const CustomerRequestsModel*>(index.model());
-    return action == RequestAction::View || !model || !model->busy();
-}
-
-// The action buttons of `count` actions, right-aligned and centred in `area`.
-QList<QRect> actionRects(const QRect& area, qsizetype count)
-{
-    QList<QRect> out;
-    int right = area.right();
-    const int top = area.top() + (area.height() - actionSide) / 2;
-    for (qsizetype i = 0; i < count; ++i) {
-        out.prepend(QRect(right - actionSide + 1, top, actionSide, actionSide));
-        right -= actionSide + actionGap;
-    }
-    return out;
-}
-
-void paintActions(QPainter* p, const QRect& area, const QModelIndex& index)
-{
-    const QList<RequestAction> actions = actionsOf(index);
-    const QList<QRect> rects = actionRects(area, actions.size());
-    for (qsizetype i = 0; i < actions.size(); ++i) {
-        const QIcon::Mode mode = enabled(index, actions[i]) ? QIcon::Normal : QIcon::Disabled;
-        actionIcon(actions[i]).paint(p, rects[i].adjusted(5, 5, -5, -5), Qt::AlignCenter, mode);
-    }
-}
-
-// The action under `pos`, if any.
-std::optional<RequestAction> actionAt(const QRect& area, const QModelIndex& index, const QPoint& pos)
-{
-    const QList<RequestAction> actions = actionsOf(index);
-    const QList<QRect> rects = actionRects(area, actions.size());
-    for (qsizetype i = 0; i < actions.size(); ++i)
-        if (rects[i].contains(pos))
-            return actions[i];
-    return std::nullopt;
-}
-
-QPixmap flagPixmap(const QString& code)
-{
-    QPixmap pm;
-    const QString path = CountryLabel::flagPath(code);
-    if (!QPixmapCache::find(path, &pm)) {
-        pm.load(path);
-        if (!pm.isNull())
-            pm = pm.scaled(flagWidth, flagHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QPixmapCache::insert(path, pm);
-    }
-    return pm;
-}
-
-// A place with its country in front (the flag, or the code in small type when there is
-// no picture), as the country label draws it, on up to `lines` lines. Returns the width
-// used.
-int paintPlace(QPainter* p, const QRect& rect, const QString& code, const QString& text, const QFont& font,
-               const QColor& color, int lines = 1)
-{
-    int x = rect.left();
-    if (!code.isEmpty()) {
-        const QPixmap pm = flagPixmap(code);
-        if (!pm.isNull()) {
-            p->drawPixmap(QPoint(x, rect.top() + (rect.height() - flagHeight) / 2), pm);
-            x += flagWidth + flagGap;
-        } else {
-            QFont small = font;
-            small.setPointSize(11);
-            small.setWeight(QFont::Normal);
-            p->setFont(small);
-            p->setPen(color);
-            const int w = QFontMetrics(small).horizontalAdvance(code);
-            p->drawText(QRect(x, rect.top(), w, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, code);
-            x += w + flagGap;
-        }
-    }
-    p->setFont(font);
-    p->setPen(color);
-    const QFontMetrics fm(font);
-    const int room = qMax(0, rect.right() - x + 1);
-    if (lines > 1) {
-        // A long name takes a second line before it is cut.
-        const QStringList shown = TableColumns::wrapped(text, font, room, lines);
-        int y = rect.top() + (rect.height() - int(shown.size()) * fm.lineSpacing()) / 2;
-        int used = 0;
-        for (const QString& line : shown) {
-            p->drawText(QRect(x, y, room, fm.lineSpacing()), Qt::AlignVCenter | Qt::AlignLeft, line);
-            used = qMax(used, fm.horizontalAdvance(line));
-            y += fm.lineSpacing();
-        }
-        return x - rect.left() + used;
-    }
-    const QString shown = fm.elidedText(text, Qt::ElideRight, room);
-    p->drawText(QRect(x, rect.top(), room, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
-    return x - rect.left() + fm.horizontalAdvance(shown);
-}
-
-// The status chip: every state in the same style.
-QRect paintChip(QPainter* p, const QRect& area, const QString& label, const QFont& base, Qt::Alignment align)
-{
-    QFont f = base;
-    f.setWeight(QFont::DemiBold);
-    const QFontMetrics fm(f);
-    const int w = qMin(area.width(), fm.horizontalAdvance(label) + 22); // 2: rounding of the advance
-    const int h = fm.height() + 8;
-    const int x = (align & Qt::AlignRight) ? area.right() - w + 1 : area.left();
-    const QRect chip(x, area.top() + (area.height() - h) / 2, w, h);
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setPen(Qt::NoPen);
-    p->setBrush(Brand::chip);
-    p->drawRoundedRect(chip, h / 2.0, h / 2.0);
-    p->setFont(f);
-    p->setPen(Brand::primary);
-    p->drawText(chip.adjusted(9, 0, -9, 0), Qt::AlignCenter, fm.elidedText(label, Qt::ElideRight, w - 18));
-    p->restore();
-    return chip;
-}
 
 // Keyboard: Enter opens (continue or view), Delete cancels a draft.
 bool handleKey(QKeyEvent* e, const std::function<void(RequestAction)>& act)
@@ -233,261 +49,6 @@ bool handleKey(QKeyEvent* e, const std::function<void(RequestAction)>& act)
         return false;
     }
 }
-
-using ActionHandler = std::function<void(const QModelIndex&, RequestAction)>;
-
-// The table's cells: places with their flags, the status chip and the action buttons.
-class CellDelegate : public QStyledItemDelegate {
-public:
-    CellDelegate(ActionHandler handler, QObject* parent)
-        : QStyledItemDelegate(parent), m_handler(std::move(handler))
-    {
-    }
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const int column = index.column();
-        if (column != CustomerRequestsModel::Origin && column != CustomerRequestsModel::Destination
-            && column != CustomerRequestsModel::Status && column != CustomerRequestsModel::Actions) {
-            QStyledItemDelegate::paint(p, option, index);
-            return;
-        }
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        opt.text.clear();
-        opt.icon = {};
-        const QWidget* w = option.widget;
-        QStyle* style = w ? w->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w); // background, selection, focus
-        const QRect r = option.rect.adjusted(8, 0, -8, 0);
-        p->save();
-        if (column == CustomerRequestsModel::Status) {
-            paintChip(p, r, index.data(CustomerRequestsModel::StatusRole).toString(), option.font, Qt::AlignLeft);
-        } else if (column == CustomerRequestsModel::Actions) {
-            paintActions(p, r, index);
-        } else {
-            paintPlace(p, r, index.data(CustomerRequestsModel::CountryRole).toString(), index.data().toString(),
-                       option.font, option.palette.color(QPalette::Text), TableColumns::maxLines);
-        }
-        p->restore();
-    }
-
-    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override
-    {
-        if (index.column() != CustomerRequestsModel::Actions || event->type() != QEvent::MouseButtonRelease)
-            return false;
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() != Qt::LeftButton)
-            return false;
-        const auto action = actionAt(option.rect.adjusted(8, 0, -8, 0), index, me->position().toPoint());
-        if (!action || !enabled(index, *action))
-            return false;
-        m_handler(index, *action);
-        return true;
-    }
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override
-    {
-        if (index.column() == CustomerRequestsModel::Actions && event->type() == QEvent::ToolTip) {
-            const auto* model = static_cast<const CustomerRequestsModel*>(index.model());
-            if (const auto action = actionAt(option.rect.adjusted(8, 0, -8, 0), index, event->pos())) {
-                QToolTip::showText(event->globalPos(), actionTip(*action, model->language()), view);
-                return true;
-            }
-            QToolTip::hideText();
-            return true;
-        }
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    }
-
-private:
-    ActionHandler m_handler;
-};
-
-// One request as a card (the narrow layout). The gap between cards is part of each item.
-class CardDelegate : public QStyledItemDelegate {
-public:
-    static constexpr int gap = 8, pad = 14;
-
-    CardDelegate(ActionHandler handler, QObject* parent)
-        : QStyledItemDelegate(parent), m_handler(std::move(handler))
-    {
-    }
-
-    static QFont titleFont(const QFont& base)
-    {
-        QFont f = base;
-        f.setPointSizeF(base.pointSizeF() * 1.3);
-        f.setWeight(QFont::Bold);
-        return f;
-    }
-    static QFont boldFont(const QFont& base)
-    {
-        QFont f = base;
-        f.setWeight(QFont::DemiBold);
-        return f;
-    }
-
-    struct Layout {
-        QRect card, title, places, cargo, amounts, date, guide, actions;
-    };
-
-    static Layout layoutOf(const QRect& rect, const QFont& font, bool hasGuide)
-    {
-        Layout l;
-        l.card = QRect(rect.left(), rect.top(), rect.width(), rect.height() - gap);
-        const QRect inner = l.card.adjusted(pad, pad, -pad, -pad);
-        const int line = QFontMetrics(font).height() + 4;
-        int y = inner.top();
-        const int titleHeight = qMax(QFontMetrics(titleFont(font)).height(), QFontMetrics(font).height() + 8) + 4;
-        l.title = QRect(inner.left(), y, inner.width(), titleHeight);
-        y += titleHeight + 4;
-        l.places = QRect(inner.left(), y, inner.width(), qMax(line, flagHeight + 4));
-        y += l.places.height();
-        l.cargo = QRect(inner.left(), y, inner.width(), line);
-        y += line;
-        l.amounts = QRect(inner.left(), y, inner.width(), line);
-        y += line;
-        l.date = QRect(inner.left(), y, inner.width(), line);
-        y += line;
-        if (hasGuide) {
-            l.guide = QRect(inner.left(), y, inner.width(), line);
-            y += line;
-        }
-        l.actions = QRect(inner.left(), y + 2, inner.width(), actionSide);
-        return l;
-    }
-
-    static int heightOf(const QFont& font, bool hasGuide)
-    {
-        const Layout l = layoutOf(QRect(0, 0, 400, 10000), font, hasGuide);
-        return l.actions.bottom() + 1 + pad + gap;
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const auto* model = static_cast<const CustomerRequestsModel*>(index.model());
-        const bool guide = !field(model->rowAt(index.row()), "Guia_Transporte").isEmpty();
-        return {200, heightOf(option.font, guide)};
-    }
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const auto* model = static_cast<const CustomerRequestsModel*>(index.model());
-        const Row& row = model->rowAt(index.row());
-        const QString language = model->language();
-        const RequestTexts rt(language);
-        const QString guide = field(row, "Guia_Transporte");
-        const Layout l = layoutOf(option.rect, option.font, !guide.isEmpty());
-        const QColor text = option.palette.color(QPalette::Text);
-        const QColor muted = Brand::fieldLabel;
-
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        const bool current = option.state & QStyle::State_HasFocus;
-        p->setPen(QPen(current ? Brand::secondary : Brand::rule, current ? 2 : 1));
-        p->setBrush(Brand::surface);
-        p->drawRoundedRect(QRectF(l.card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-
-        // 1. number and status chip
-        const QString status = index.data(CustomerRequestsModel::StatusRole).toString();
-        const QRect chip = paintChip(p, l.title, status, option.font, Qt::AlignRight);
-        const QFont title = titleFont(option.font);
-        p->setFont(title);
-        p->setPen(Brand::primary);
-        const QRect numberRect(l.title.left(), l.title.top(), chip.left() - l.title.left() - 8, l.title.height());
-        p->drawText(numberRect, Qt::AlignVCenter | Qt::AlignLeft,
-                    QFontMetrics(title).elidedText(index.siblingAtColumn(0).data().toString(), Qt::ElideRight,
-                                                   numberRect.width()));
-
-        // 2. places
-        const QFont bold = boldFont(option.font);
-        if (model->drafts()) {
-            p->setFont(bold);
-            p->setPen(text);
-            p->drawText(l.places, Qt::AlignVCenter | Qt::AlignLeft,
-                        QFontMetrics(bold).elidedText(index.data(CustomerRequestsModel::PlaceLineRole).toString(),
-                                                      Qt::ElideRight, l.places.width()));
-        } else {
-            const QString arrow = QStringLiteral("  →  ");
-            const int arrowWidth = QFontMetrics(bold).horizontalAdvance(arrow);
-            const int half = (l.places.width() - arrowWidth) / 2;
-            QRect left = l.places;
-            left.setWidth(half);
-            const int used = paintPlace(p, left, countryCode(row, "Pais_Origem"), field(row, "Nome_Origem"), bold, text);
-            p->setFont(bold);
-            p->setPen(muted);
-            const QRect arrowRect(l.places.left() + used, l.places.top(), arrowWidth, l.places.height());
-            p->drawText(arrowRect, Qt::AlignCenter, arrow);
-            QRect right = l.places;
-            right.setLeft(arrowRect.right() + 1);
-            paintPlace(p, right, countryCode(row, "Pais_Destino"), field(row, "Nome_Destino"), bold, text);
-        }
-
-        // 3 to 6: cargo, amounts, loading date, transport document
-        p->setFont(option.font);
-        const QFontMetrics fm(option.font);
-        auto line = [&](const QRect& r, const QString& s, const QColor& c) {
-            p->setPen(c);
-            p->drawText(r, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(s, Qt::ElideRight, r.width()));
-        };
-        line(l.cargo, field(row, "Tipo_Carga_Descricao"), text);
-        line(l.amounts,
-             rt[RequestText::quantity] + QStringLiteral(": ")
-                 + index.siblingAtColumn(CustomerRequestsModel::Quantity).data().toString() + QStringLiteral(" · ")
-                 + rt[RequestText::freights] + QStringLiteral(": ") + field(row, "Quantidade_Fretes"),
-             muted);
-        line(l.date, field(row, "Data_Origem"), muted);
-        if (!guide.isEmpty())
-            line(l.guide, guide, muted);
-
-        // 7. actions
-        paintActions(p, l.actions, index);
-        p->restore();
-    }
-
-    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override
-    {
-        if (event->type() != QEvent::MouseButtonRelease)
-            return false;
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() != Qt::LeftButton)
-            return false;
-        const auto action = actionAt(actionsArea(option, index), index, me->position().toPoint());
-        if (!action || !enabled(index, *action))
-            return false;
-        m_handler(index, *action);
-        return true;
-    }
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override
-    {
-        if (event->type() == QEvent::ToolTip) {
-            const auto* model = static_cast<const CustomerRequestsModel*>(index.model());
-            if (const auto action = actionAt(actionsArea(option, index), index, event->pos())) {
-                QToolTip::showText(event->globalPos(), actionTip(*action, model->language()), view);
-                return true;
-            }
-            QToolTip::hideText();
-            return true;
-        }
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    }
-
-    static QRect actionsArea(const QStyleOptionViewItem& option, const QModelIndex& index)
-    {
-        const auto* model = static_cast<const CustomerRequestsModel*>(index.model());
-        const bool guide = !field(model->rowAt(index.row()), "Guia_Transporte").isEmpty();
-        return layoutOf(option.rect, option.font, guide).actions;
-    }
-
-private:
-    ActionHandler m_handler;
-};
 
 // Asks whether to cancel a draft. Yes only through the confirm button.
 QDialog* cancelQuestion(QWidget* parent, const QString& language)
@@ -526,144 +87,6 @@ QDialog* cancelQuestion(QWidget* parent, const QString& language)
 }
 
 } // namespace
-
-QList<RequestAction> requestActions(const Row& row, bool drafts)
-{
-    if (drafts && isDraft(row))
-        return {RequestAction::Continue, RequestAction::Cancel};
-    return {RequestAction::View};
-}
-
-bool listedAs(const Row& row, bool drafts)
-{
-    if (isCancelledRequest(row))
-        return false; // a cancelled or voided request has left both lists
-    if (drafts)
-        return isDraft(row);
-    return isSet(row, "Marcado") || isSet(row, "Validado") || agendaOf(row) >= 1 || isSet(row, "Rejeitado");
-}
-
-// ---- model ----------------------------------------------------------------------------
-
-void CustomerRequestsModel::setContent(Rows rows, bool drafts, const QString& language, bool busy)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    m_drafts = drafts;
-    m_language = language;
-    m_numbers = NumberFormat(language);
-    m_busy = busy;
-    endResetModel();
-}
-
-void CustomerRequestsModel::setBusy(bool busy)
-{
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {ActionsRole});
-}
-
-int CustomerRequestsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int CustomerRequestsModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant CustomerRequestsModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
-    const Row& row = m_rows.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        switch (index.column()) {
-        case Number:
-        case Origin:
-        case Destination:
-        case Cargo:
-        case Quantity:
-        case Guide: return cellText(row, index.column());
-        case Status: return data(index, StatusRole);
-        case Actions: {
-            // The buttons are icons; a screen reader reads what they do.
-            if (role != Qt::AccessibleTextRole)
-                return {};
-            QStringList names;
-            for (RequestAction a : requestActions(row, m_drafts))
-                names << actionTip(a, m_language);
-            return names.join(QStringLiteral(", "));
-        }
-        default: return {};
-        }
-    case CountryRole:
-        return placeCountry(row, index.column());
-    case StatusRole:
-        return ClientTexts(m_language)[textOf(requestState(row))];
-    case ActionsRole: {
-        QVariantList out;
-        for (RequestAction a : requestActions(row, m_drafts))
-            out << int(a);
-        return out;
-    }
-    case PlaceLineRole:
-        return field(row, "Nome_Origem") + QStringLiteral(" → ") + field(row, "Nome_Destino");
-    default:
-        return {};
-    }
-}
-
-QString CustomerRequestsModel::cellText(const Row& row, int column) const
-{
-    switch (column) {
-    case Number: return QStringLiteral("#") + field(row, "Pedido");
-    case Origin: return field(row, "Nome_Origem");
-    case Destination: return field(row, "Nome_Destino");
-    case Cargo: return field(row, "Tipo_Carga_Descricao");
-    case Quantity: return m_numbers.quantity(field(row, "Quantidade"));
-    case Guide: return field(row, "Guia_Transporte");
-    default: return QString();
-    }
-}
-
-QString CustomerRequestsModel::placeCountry(const Row& row, int column) const
-{
-    if (m_drafts)
-        return QString();
-    if (column == Origin)
-        return countryCode(row, "Pais_Origem");
-    if (column == Destination)
-        return countryCode(row, "Pais_Destino");
-    return QString();
-}
-
-QVariant CustomerRequestsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
-        return {};
-    // The column of the action buttons is headed for screen readers only: its cells are icons.
-    if (section == Actions)
-        return role == Qt::AccessibleTextRole ? ClientTexts(m_language)[ClientText::actions] : QString();
-    const RequestTexts rt(m_language);
-    switch (section) {
-    case Number: return QStringLiteral("#");
-    case Origin: return rt[RequestText::origin];
-    case Destination: return rt[RequestText::destination];
-    case Cargo: return rt[RequestText::cargo];
-    case Quantity: return rt[RequestText::quantity];
-    case Guide: return rt[RequestText::guide];
-    case Status: return ClientTexts(m_language)[ClientText::status];
-    default: return QString();
-    }
-}
-
-// ---- page -----------------------------------------------------------------------------
 
 CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     : QWidget(parent)
@@ -746,7 +169,7 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     column->addLayout(buttons);
 
     m_model = new CustomerRequestsModel(this);
-    const ActionHandler handler = [this](const QModelIndex& index, RequestAction action) { act(index, action); };
+    const RequestActionHandler handler = [this](const QModelIndex& index, RequestAction action) { act(index, action); };
 
     m_area = new LoadPane(QStringLiteral("requests"), body);
     m_area->installEventFilter(this);
@@ -754,7 +177,7 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     m_table = new QTableView(m_area);
     m_table->setObjectName(QStringLiteral("requests-table"));
     m_table->setModel(m_model);
-    m_table->setItemDelegate(new CellDelegate(handler, m_table));
+    m_table->setItemDelegate(requestCellDelegate(handler, m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -772,7 +195,7 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     m_cards = new QListView(m_area);
     m_cards->setObjectName(QStringLiteral("requests-cards"));
     m_cards->setModel(m_model);
-    m_cards->setItemDelegate(new CardDelegate(handler, m_cards));
+    m_cards->setItemDelegate(requestCardDelegate(handler, m_cards));
     m_cards->setSelectionMode(QAbstractItemView::SingleSelection);
     m_cards->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -1025,6 +448,7 @@ void CustomerRequestsPage::fitColumns()
         const QFontMetrics chipFm(chip), smallFm(small);
         // The cells' margins: 8 each side where the cell is drawn here, the style's in the others.
         QList<Need> needs(M::ColumnCount, Need(28));
+        using namespace RequestCell;
         needs[M::Actions] = Need::exactly((m_model->drafts() ? 2 * actionSide + actionGap : actionSide) + 20);
         for (int c = 0; c < M::Actions; ++c)
             needs[c].wraps(headerFm, m_model->headerData(c, Qt::Horizontal).toString());

@@ -5,6 +5,7 @@
 #include "core/login.h"
 #include "core/settings.h"
 #include "help/help_page.h"
+#include "partner/partner_menu.h"
 #include "partner/partner_pages.h"
 #include "support/contrast.h"
 #include "support/ui_fixture.h"
