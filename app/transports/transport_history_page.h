@@ -19,7 +19,6 @@ class QComboBox;
 class QLabel;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 class QTableView;
 class QToolButton;
 class LoadPane;
@@ -135,7 +134,6 @@ private:
     QCalendarWidget* m_calendar = nullptr;
     QWidget* m_calendarPanel = nullptr;
     QToolButton* m_periodButton = nullptr;
-    QStackedWidget* m_body = nullptr;
     QWidget* m_listArea = nullptr;
     LoadPane* m_views = nullptr;
     QTableView* m_table = nullptr;

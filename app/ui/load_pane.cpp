@@ -35,16 +35,16 @@ QWidget* focusTarget(QWidget* page)
 
 } // namespace
 
-LoadPane::LoadPane(const QString& name, QWidget* parent, int indicatorSize)
+LoadPane::LoadPane(const QString& name, QWidget* parent)
     : QStackedWidget(parent)
 {
     setObjectName(name + QStringLiteral("-pane"));
 
     m_busyPage = new QWidget(this);
     auto* busyLayout = new QVBoxLayout(m_busyPage);
-    m_indicator = new BusyIndicator(m_busyPage, indicatorSize);
-    m_indicator->setObjectName(name + QStringLiteral("-busy"));
-    busyLayout->addWidget(m_indicator, 0, Qt::AlignCenter);
+    auto* indicator = new BusyIndicator(m_busyPage, 36);
+    indicator->setObjectName(name + QStringLiteral("-busy"));
+    busyLayout->addWidget(indicator, 0, Qt::AlignCenter);
     addWidget(m_busyPage);
 
     m_failurePage = new QWidget(this);

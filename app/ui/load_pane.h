@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class BusyIndicator;
 class QLabel;
 class QPushButton;
 
@@ -21,16 +20,14 @@ class QPushButton;
 class LoadPane : public QStackedWidget {
     Q_OBJECT
 public:
-    enum class Shown { Busy, Failed, Empty, Content };
-
-    explicit LoadPane(const QString& name, QWidget* parent = nullptr, int indicatorSize = 36);
+    explicit LoadPane(const QString& name, QWidget* parent = nullptr);
 
     // A content page; a screen with two forms of its content (a table and cards) adds
     // both and names the one to show.
     void addContent(QWidget* content);
 
-    // Gives the failure a retry button with `text` that runs `retry`; without it the
-    // failure is its text alone.
+    // Gives the failure a retry button that runs `retry` (its caption: setRetryText);
+    // without it the failure is its text alone.
     void setRetry(std::function<void()> retry);
     void setRetryText(const QString& text);
 
@@ -41,18 +38,14 @@ public:
     // The content: `content` when given, otherwise the first one added.
     void showContent(QWidget* content = nullptr);
 
-    Shown shown() const { return m_shown; }
-    BusyIndicator* indicator() const { return m_indicator; }
-    QLabel* failureText() const { return m_failureText; }
     QPushButton* retryButton() const { return m_retry; }
-    QLabel* emptyText() const { return m_emptyText; }
 
 private:
+    enum class Shown { Busy, Failed, Empty, Content };
     void showPage(QWidget* page, Shown shown);
 
     Shown m_shown = Shown::Busy;
     QWidget* m_busyPage = nullptr;
-    BusyIndicator* m_indicator = nullptr;
     QWidget* m_failurePage = nullptr;
     QLabel* m_failureText = nullptr;
     QPushButton* m_retry = nullptr;
