@@ -7,6 +7,7 @@
 #include "profile/entity_profile_texts.h"
 #include "texts/client_texts.h"
 #include "texts/edit_guard_texts.h"
+#include "texts/export_texts.h"
 #include "texts/languages.h"
 #include "texts/partner_texts.h"
 #include "texts/picker_texts.h"
@@ -245,7 +246,7 @@ private slots:
                  << problemsOf<ConfirmedHistoryRoleTexts>("ConfirmedHistoryRoleTexts")
                  << problemsOf<FinanceTexts>("FinanceTexts") << problemsOf<EntityProfileTexts>("EntityProfileTexts")
                  << problemsOf<HelpTexts>("HelpTexts") << problemsOf<PickerTexts>("PickerTexts")
-                 << problemsOf<EditGuardTexts>("EditGuardTexts")
+                 << problemsOf<EditGuardTexts>("EditGuardTexts") << problemsOf<ExportTexts>("ExportTexts")
                  << problemsOf<texts::TextTable<HelpStep, texts::Fold::Yes>>("HelpTexts steps");
         for (const auto& [single, name] : {std::pair{&LoginTexts::failedTable(), "LoginTexts.failed"},
                                            std::pair{&LoginTexts::testTable(), "LoginTexts.test"}})
