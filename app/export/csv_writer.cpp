@@ -11,14 +11,49 @@ CsvWriter::CsvWriter(const ExportTable& table) : m_table(table)
 }
 
 namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A plain number as the screens hand it over: an optional minus, digits, and an optional
+// point followed by digits ("-1234.50", "12.5", "3"). Its fraction digits, or -1 when the
+// text is not such a number.
+qsizetype plainFraction(const QString& text)
+{
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype wholeStart = i;
+    while (i < text.size() && isDigit(text.at(i)))
+        ++i;
+    if (i == wholeStart)
+        return -1;
+    if (i == text.size())
+        return 0;
+    if (text.at(i) != u'.')
+        return -1;
+    const qsizetype fractionStart = ++i;
+    while (i < text.size() && isDigit(text.at(i)))
+        ++i;
+    if (i != text.size() || i == fractionStart)
+        return -1;
+    return i - fractionStart;
+}
+
+// A text that a spreadsheet would take for a formula begins with one of these.
+bool looksLikeFormula(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t'
+        || first == u'\r';
+}
+
 void appendField(QByteArray& out, QString text, char separator)
 {
-    if (!text.isEmpty()) {
-        const QChar first = text.front();
-        if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t'
-            || first == u'\r')
-            text.prepend(QLatin1Char('\''));
-    }
+    if (looksLikeFormula(text))
+        text.prepend(QLatin1Char('\''));
     const QByteArray bytes = text.toUtf8();
     if (bytes.contains(separator) || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r')) {
         out += '"';
@@ -32,6 +67,7 @@ void appendField(QByteArray& out, QString text, char separator)
         out += bytes;
     }
 }
+
 } // namespace
 
 QByteArray CsvWriter::head() const
@@ -54,12 +90,15 @@ void CsvWriter::appendRow(QByteArray& out, qsizetype i) const
             out += m_separator;
         const QString cell = cells.value(c);
         const ExportKind kind = m_table.columns.at(c).kind;
-        if ((kind == ExportKind::amount || kind == ExportKind::number) && !cell.isEmpty()) {
-            bool number = true;
-            for (QChar ch : cell)
-                number = number && (ch.isDigit() || ch == u'.' || ch == u'-');
-            if (number) {
-                out += QString(cell).replace(QLatin1Char('.'), m_decimal).toUtf8();
+        if (kind == ExportKind::amount || kind == ExportKind::number) {
+            const qsizetype fraction = plainFraction(cell);
+            if (fraction >= 0) {
+                // A number is written as a number, in the decimal mark of the language;
+                // an amount always with two decimals (a cent more is kept as given).
+                QString number = cell;
+                if (kind == ExportKind::amount && fraction < 2)
+                    number += (fraction == 0 ? QStringLiteral(".00") : QStringLiteral("0"));
+                out += number.replace(QLatin1Char('.'), m_decimal).toLatin1();
                 continue;
             }
         }
