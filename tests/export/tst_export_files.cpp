@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 
 // The spreadsheet and calendar files, read back by the readers the users' programs
@@ -118,6 +120,58 @@ private slots:
         QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF" "Data,Descrição,Débito,Crédito,Saldo; acumulado,Peso\r\n"));
         QCOMPARE(rowsOf(runPython("read_csv.py", {save("empty.csv", bytes), ","})),
                  (QList<QStringList>{{"Data", "Descrição", "Débito", "Crédito", "Saldo; acumulado", "Peso"}}));
+    }
+
+    // The events come back with their UIDs, days (the end the next day) and texts, in a
+    // file whose every line ends in CRLF, is at most 75 octets and is whole UTF-8.
+    void icsReadBack()
+    {
+        const QString finnish = QStringLiteral(
+            "Lastaus: Äänekoski → Helsinki, 12 381,1 kg; määränpää: Sörnäisten rantatie 25\\B.\n"
+            "Rahti nro 4711 (jäähdytetty, −18 °C); tila: vahvistettu. Öljy- ja säiliöauto ei käy.\r\n"
+            "Huom: ääkköset ÅÄÖ åäö €€€ – ☃ 🚚 toistuvat: ");
+        const QString portuguese = QStringLiteral(
+            "Carga: São João da Madeira → Viseu; mercadoria: Açúcar, Óleo, Maçãs; situação: "
+            "confirmada. Observações: entrega às 08h00, cais nº 3, pedir à Conceição.");
+        ExportCalendar calendar{QStringLiteral("FI"), QStringLiteral("Aikataulu, maaliskuu; 2024"),
+            {{QStringLiteral("freight-4711@fretora"), QDate(2024, 2, 29), QStringLiteral("4711, Äänekoski; \\ Helsinki"),
+              finnish.repeated(3)},
+             {QStringLiteral("freight-4712@fretora"), QDate(2024, 12, 31), QStringLiteral("4712 São João → Viseu"),
+              portuguese},
+             {QStringLiteral("freight-4713@fretora"), QDate(2024, 3, 1), QStringLiteral("4713"), QString()}}};
+        const QDateTime stamp(QDate(2024, 3, 5), QTime(14, 30, 5), QTimeZone(3600));
+        const QByteArray bytes = IcsWriter::toBytes(calendar, stamp);
+
+        QVERIFY(bytes.endsWith("\r\n"));
+        QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+        for (const QByteArray& line : bytes.split('\n')) {
+            QVERIFY2(line.size() <= 76, line.constData()); // 75 and the CR
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            (void)QString(utf8(line));
+            QVERIFY2(!utf8.hasError(), line.constData());
+        }
+        QVERIFY(bytes.contains("\r\n ")); // the long description was folded
+        // Readers are lenient with a bare comma or semicolon; the file escapes them.
+        QVERIFY(bytes.contains("\r\nSUMMARY:4711\\, Äänekoski\\; \\\\ Helsinki\r\n"));
+
+        const QJsonObject read = QJsonDocument::fromJson(runPython("read_ics.py", {save("agenda.ics", bytes)})).object();
+        QCOMPARE(read["version"].toString(), "2.0");
+        QCOMPARE(read["calscale"].toString(), "GREGORIAN");
+        QVERIFY(!read["prodid"].toString().isEmpty());
+        QCOMPARE(read["name"].toString(), calendar.name);
+        const QJsonArray events = read["events"].toArray();
+        QCOMPARE(events.size(), 3);
+        const QStringList ends = {"2024-03-01", "2025-01-01", "2024-03-02"};
+        for (qsizetype i = 0; i < 3; ++i) {
+            const QJsonObject event = events.at(i).toObject();
+            const ExportEvent& given = calendar.events.at(i);
+            QCOMPARE(event["uid"].toString(), given.uid);
+            QCOMPARE(event["start"].toString(), given.day.toString(Qt::ISODate));
+            QCOMPARE(event["end"].toString(), ends.at(i));
+            QCOMPARE(event["stamp"].toString(), "2024-03-05T13:30:05+00:00");
+            QCOMPARE(event["summary"].toString(), given.summary);
+            QCOMPARE(event["description"].toString(), QString(given.description).replace("\r\n", "\n"));
+        }
     }
 };
 
