@@ -1,5 +1,6 @@
 #include "export/csv_writer.h"
 
+#include "export/plain_number.h"
 #include "texts/number_format.h"
 
 CsvWriter::CsvWriter(const ExportTable& table) : m_table(table)
@@ -11,34 +12,6 @@ CsvWriter::CsvWriter(const ExportTable& table) : m_table(table)
 }
 
 namespace {
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// A plain number as the screens hand it over: an optional minus, digits, and an optional
-// point followed by digits ("-1234.50", "12.5", "3"). Its fraction digits, or -1 when the
-// text is not such a number.
-qsizetype plainFraction(const QString& text)
-{
-    qsizetype i = text.startsWith(u'-') ? 1 : 0;
-    const qsizetype wholeStart = i;
-    while (i < text.size() && isDigit(text.at(i)))
-        ++i;
-    if (i == wholeStart)
-        return -1;
-    if (i == text.size())
-        return 0;
-    if (text.at(i) != u'.')
-        return -1;
-    const qsizetype fractionStart = ++i;
-    while (i < text.size() && isDigit(text.at(i)))
-        ++i;
-    if (i != text.size() || i == fractionStart)
-        return -1;
-    return i - fractionStart;
-}
 
 // A text that a spreadsheet would take for a formula begins with one of these.
 bool looksLikeFormula(const QString& text)
@@ -91,13 +64,10 @@ void CsvWriter::appendRow(QByteArray& out, qsizetype i) const
         const QString cell = cells.value(c);
         const ExportKind kind = m_table.columns.at(c).kind;
         if (kind == ExportKind::amount || kind == ExportKind::number) {
-            const qsizetype fraction = plainFraction(cell);
-            if (fraction >= 0) {
+            if (PlainNumber::fractionDigits(cell) >= 0) {
                 // A number is written as a number, in the decimal mark of the language;
                 // an amount always with two decimals (a cent more is kept as given).
-                QString number = cell;
-                if (kind == ExportKind::amount && fraction < 2)
-                    number += (fraction == 0 ? QStringLiteral(".00") : QStringLiteral("0"));
+                QString number = kind == ExportKind::amount ? PlainNumber::withCents(cell) : cell;
                 out += number.replace(QLatin1Char('.'), m_decimal).toLatin1();
                 continue;
             }

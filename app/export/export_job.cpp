@@ -4,29 +4,109 @@
 #include "export/ics_writer.h"
 #include "export/pdf_writer.h"
 
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QSaveFile>
 
-// First cut: the whole file at once.
-QCoro::Task<ExportOutcome> writeExport(ExportFormat format, ExportDocument document, QString path,
-                                       std::shared_ptr<ExportProgress> progress)
+#include <chrono>
+#include <functional>
+
+namespace {
+
+// The time a slice may take before the event loop has its turn: well under a frame.
+constexpr qint64 kSliceNs = 8'000'000;
+
+// Writes in slices: `slice` does work until `clock` has run the budget and says whether
+// more is left. Between slices the event loop turns (a zero timer: input and painting
+// first); a cancel stops it with the file on disk as it was, a failure to write ends it.
+QCoro::Task<ExportOutcome> sliced(QSaveFile& file, ExportProgress& progress,
+                                  std::function<bool(const QElapsedTimer&, QString& error)> slice)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        co_return ExportOutcome{false, false, file.errorString()};
-    if (const auto* table = std::get_if<ExportTable>(&document)) {
-        progress->total = table->rowCount;
-        if (format == ExportFormat::pdf) {
-            PdfWriter writer(*table, &file);
-            while (writer.writeSome(1000)) {
-            }
-        } else {
-            file.write(CsvWriter::toBytes(*table));
+    QElapsedTimer clock;
+    QString error;
+    for (bool more = true; more;) {
+        if (progress.cancelled)
+            break;
+        clock.start();
+        more = slice(clock, error);
+        if (error.isEmpty() && file.error() != QFileDevice::NoError)
+            error = file.errorString();
+        if (!error.isEmpty()) {
+            file.cancelWriting();
+            file.commit();
+            co_return ExportOutcome{false, false, error};
         }
-        progress->done = table->rowCount;
-    } else if (const auto* calendar = std::get_if<ExportCalendar>(&document)) {
-        file.write(IcsWriter::toBytes(*calendar, QDateTime::currentDateTimeUtc()));
+        if (more)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
+    if (progress.cancelled) {
+        file.cancelWriting();
+        file.commit(); // removes the unfinished file beside; the one in place stays
+        co_return ExportOutcome{false, true, {}};
     }
     if (!file.commit())
         co_return ExportOutcome{false, false, file.errorString()};
     co_return ExportOutcome{true, false, {}};
+}
+
+bool overBudget(const QElapsedTimer& clock)
+{
+    return clock.nsecsElapsed() >= kSliceNs;
+}
+
+} // namespace
+
+QCoro::Task<ExportOutcome> writeExport(ExportFormat format, ExportDocument document, QString path,
+                                       std::shared_ptr<ExportProgress> progress)
+{
+    if (!progress)
+        progress = std::make_shared<ExportProgress>();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        co_return ExportOutcome{false, false, file.errorString()};
+
+    if (const auto* calendar = std::get_if<ExportCalendar>(&document)) {
+        // A calendar holds a month of events: one slice.
+        progress->total = calendar->events.size();
+        co_return co_await sliced(file, *progress, [&](const QElapsedTimer&, QString&) {
+            file.write(IcsWriter::toBytes(*calendar, QDateTime::currentDateTimeUtc()));
+            progress->done = progress->total;
+            return false;
+        });
+    }
+
+    const ExportTable& table = std::get<ExportTable>(document);
+    if (format == ExportFormat::pdf) {
+        PdfWriter writer(table, &file);
+        progress->total = writer.steps();
+        co_return co_await sliced(file, *progress, [&](const QElapsedTimer& clock, QString& error) {
+            bool more = true;
+            while (more && !overBudget(clock))
+                more = writer.writeSome(8);
+            progress->done = writer.stepsDone();
+            if (writer.failed())
+                error = QStringLiteral("The PDF document could not be started.");
+            return more;
+        });
+    }
+
+    const CsvWriter writer(table);
+    progress->total = table.rowCount;
+    qsizetype next = -1; // the title line first
+    QByteArray buffer;
+    co_return co_await sliced(file, *progress, [&](const QElapsedTimer& clock, QString&) {
+        buffer.clear();
+        if (next < 0) {
+            buffer = writer.head();
+            next = 0;
+        }
+        while (next < table.rowCount) {
+            writer.appendRow(buffer, next++);
+            if (next % 16 == 0 && overBudget(clock))
+                break;
+        }
+        file.write(buffer);
+        progress->done = next;
+        return next < table.rowCount;
+    });
 }
