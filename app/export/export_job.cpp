@@ -82,7 +82,7 @@ QCoro::Task<ExportOutcome> writeExport(ExportFormat format, ExportDocument docum
         co_return co_await sliced(file, *progress, [&](const QElapsedTimer& clock, QString& error) {
             bool more = true;
             while (more && !overBudget(clock))
-                more = writer.writeSome(8);
+                more = writer.writeSome(4);
             progress->done = writer.stepsDone();
             if (writer.failed())
                 error = QStringLiteral("The PDF document could not be started.");

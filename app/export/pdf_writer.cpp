@@ -25,7 +25,7 @@ constexpr double mm(double millimetres)
 }
 
 // Rows whose cells are measured to choose the columns' widths, spread over the table.
-constexpr qsizetype kSampledRows = 400;
+constexpr qsizetype kSampledRows = 200;
 
 const QColor kBand(0xE4, 0xEA, 0xF1);  // the column titles
 const QColor kTint(0xF5, 0xF7, 0xFA);  // every second row
