@@ -59,6 +59,8 @@ bool overBudget(const QElapsedTimer& clock)
 QCoro::Task<ExportOutcome> writeExport(ExportFormat format, ExportDocument document, QString path,
                                        std::shared_ptr<ExportProgress> progress)
 {
+    // A calendar is written as ICS, a table as CSV or PDF.
+    Q_ASSERT((format == ExportFormat::ics) == std::holds_alternative<ExportCalendar>(document));
     if (!progress)
         progress = std::make_shared<ExportProgress>();
     QSaveFile file(path);

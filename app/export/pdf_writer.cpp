@@ -32,9 +32,13 @@ const QColor kTint(0xF5, 0xF7, 0xFA);  // every second row
 const QColor kRule(0x8A, 0x94, 0xA0);
 const QColor kFaint(0x5A, 0x62, 0x6C); // the printed line and the foot
 
+// DejaVu Sans has every letter of the interface languages and is embedded in the file;
+// where it is not installed (Windows), Segoe UI and Arial have them too.
 QFont dejaVu(double points, bool bold = false)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Segoe UI"), QStringLiteral("Arial")});
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

@@ -39,7 +39,7 @@ class ExportWriteTest : public QObject {
         table.rowCount = rows;
         table.row = [](qsizetype i) {
             const QString note = i % 7 == 3
-                ? QStringLiteral(" – huomautus: öljysäiliö jäähdytetty, määränpää Sörnäisten rantatie, "
+                ? QStringLiteral(" – huomautus: öljysäiliö\njäähdytetty, määränpää Sörnäisten rantatie, "
                                  "lastaus ääkkösineen ÅÄÖ, ja vielä paljon muuta tekstiä joka ei mahdu kahdelle riville "
                                  "vaikka sarake olisi leveä: loppu katkeaa tähän KATKAISTU")
                 : QString();
