@@ -1,3 +1,4 @@
+#include "export/csv_writer.h"
 #include "export/export_job.h"
 #include "export/pdf_writer.h"
 #include "texts/export_texts.h"
@@ -110,7 +111,9 @@ private slots:
         auto flat = [](QString text) { return text.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' '); };
         for (int p = 0; p < count; ++p) {
             const QString page = flat(pages.at(p));
-            QVERIFY2(page.contains(texts[ExportText::page].arg(p + 1).arg(count)), qPrintable(page.right(300)));
+            // The foot closes every page: no row runs over it.
+            const QString last = page.trimmed().split(u'\n').last();
+            QVERIFY2(last.contains(texts[ExportText::page].arg(p + 1).arg(count)), qPrintable(page.right(300)));
             QVERIFY2(page.contains("Data") && page.contains("Débito") && page.contains("Saldo"), qPrintable(page.left(300)));
             QCOMPARE(page.contains(texts[ExportText::total]), p == count - 1);
         }
@@ -204,7 +207,10 @@ private slots:
         if (ExportFormat(format) == ExportFormat::csv) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll().count("\r\n"), rows + 1);
+            // Slice after slice, the same bytes as the whole table written at once.
+            const QByteArray bytes = file.readAll();
+            QCOMPARE(bytes.count("\r\n"), rows + 1);
+            QVERIFY(bytes == CsvWriter::toBytes(statement(QStringLiteral("PT"), rows)));
         } else {
             QVERIFY(pagesOf(path).join("").contains("FT 2024/2999 "));
         }
