@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -19,8 +20,11 @@ constexpr qint64 kSliceNs = 8'000'000;
 // Writes in slices: `slice` does work until `clock` has run the budget and says whether
 // more is left. Between slices the event loop turns (a zero timer: input and painting
 // first); a cancel stops it with the file on disk as it was, a failure to write ends it.
+// `close`, when given, lets the writer finish with the file before it is committed or
+// dropped (a PDF writer that stops early still writes its end).
 QCoro::Task<ExportOutcome> sliced(QSaveFile& file, ExportProgress& progress,
-                                  std::function<bool(const QElapsedTimer&, QString& error)> slice)
+                                  std::function<bool(const QElapsedTimer&, QString& error)> slice,
+                                  std::function<void()> close = {})
 {
     QElapsedTimer clock;
     QString error;
@@ -32,6 +36,8 @@ QCoro::Task<ExportOutcome> sliced(QSaveFile& file, ExportProgress& progress,
         if (error.isEmpty() && file.error() != QFileDevice::NoError)
             error = file.errorString();
         if (!error.isEmpty()) {
+            if (close)
+                close();
             file.cancelWriting();
             file.commit();
             co_return ExportOutcome{false, false, error};
@@ -39,6 +45,8 @@ QCoro::Task<ExportOutcome> sliced(QSaveFile& file, ExportProgress& progress,
         if (more)
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }
+    if (close)
+        close();
     if (progress.cancelled) {
         file.cancelWriting();
         file.commit(); // removes the unfinished file beside; the one in place stays
@@ -79,17 +87,20 @@ QCoro::Task<ExportOutcome> writeExport(ExportFormat format, ExportDocument docum
 
     const ExportTable& table = std::get<ExportTable>(document);
     if (format == ExportFormat::pdf) {
-        PdfWriter writer(table, &file);
-        progress->total = writer.steps();
-        co_return co_await sliced(file, *progress, [&](const QElapsedTimer& clock, QString& error) {
-            bool more = true;
-            while (more && !overBudget(clock))
-                more = writer.writeSome(4);
-            progress->done = writer.stepsDone();
-            if (writer.failed())
-                error = QStringLiteral("The PDF document could not be started.");
-            return more;
-        });
+        auto writer = std::make_unique<PdfWriter>(table, &file);
+        progress->total = writer->steps();
+        co_return co_await sliced(
+            file, *progress,
+            [&](const QElapsedTimer& clock, QString& error) {
+                bool more = true;
+                while (more && !overBudget(clock))
+                    more = writer->writeSome(4);
+                progress->done = writer->stepsDone();
+                if (writer->failed())
+                    error = QStringLiteral("The PDF document could not be started.");
+                return more;
+            },
+            [&] { writer.reset(); });
     }
 
     const CsvWriter writer(table);

@@ -79,6 +79,10 @@ class ExportWriteTest : public QObject {
     }
 
 private slots:
+    // A write says nothing on the console (a device written after it is closed, a font
+    // not found).
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     // A long statement in Finnish and a short one in Portuguese: the page count of the
     // file is the one every foot names, the column titles stand on every page, the totals
     // on the last only, amounts as the screen shows them, the letters intact and the font
@@ -220,12 +224,15 @@ private slots:
     void cancelKeepsFile_data()
     {
         QTest::addColumn<int>("format");
-        QTest::newRow("csv") << int(ExportFormat::csv);
-        QTest::newRow("pdf") << int(ExportFormat::pdf);
+        QTest::addColumn<double>("at"); // the share of the steps done when the user cancels
+        QTest::newRow("csv") << int(ExportFormat::csv) << 0.0;
+        QTest::newRow("pdf, measuring") << int(ExportFormat::pdf) << 0.0;
+        QTest::newRow("pdf, drawing") << int(ExportFormat::pdf) << 0.5;
     }
     void cancelKeepsFile()
     {
         QFETCH(int, format);
+        QFETCH(double, at);
         QTemporaryDir dir;
         const QString path = dir.filePath("statement." + exportExtension(ExportFormat(format)));
         {
@@ -237,11 +244,12 @@ private slots:
         QTimer timer;
         timer.setInterval(0);
         connect(&timer, &QTimer::timeout, this, [&] {
-            if (progress->done > 0)
+            if (progress->done > at * progress->total)
                 progress->cancelled = true;
         });
         timer.start();
-        const ExportOutcome outcome = write(ExportFormat(format), statement(QStringLiteral("FI"), 100000), path, progress);
+        const ExportOutcome outcome = write(ExportFormat(format), statement(QStringLiteral("FI"), at > 0 ? 5000 : 100000),
+                                           path, progress);
         QVERIFY(outcome.cancelled);
         QVERIFY(!outcome.written);
         QVERIFY(progress->done < progress->total);
