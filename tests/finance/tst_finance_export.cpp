@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QTest>
 
 using test_support::Gate;
@@ -371,6 +372,20 @@ private slots:
         auto* menu = page->exportButton()->findChild<QMenu*>();
         QCOMPARE(menu->actions().value(1)->text(), QStringLiteral("PDF-asiakirja"));
         QVERIFY(settled());
+    }
+
+    // Tab goes from the search to Export, then on to the rows.
+    void tabReachesExportAfterTheSearch()
+    {
+        open(false);
+        QVERIFY(settled());
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        auto* search = page->findChild<QWidget*>(QStringLiteral("finance-search"));
+        search->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(search, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page->exportButton());
+        QTest::keyClick(page->exportButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page->grid()->table());
     }
 
     // The page left while its file is written: no crash, and the file is written.
