@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -293,9 +294,16 @@ QString ExportButton::safeFileName(const QString& stem)
 
 QCoro::Task<std::optional<QString>> ExportButton::exportAs(ExportFormat format)
 {
+    // Disabled while it runs, the button loses the focus: it takes it back at the end.
+    const bool focused = window()->focusWidget() == this;
     auto run = d->running.begin();
     if (!run)
         co_return std::nullopt;
+    const auto refocus = qScopeGuard([self = QPointer<ExportButton>(this), focused, &run] {
+        run->finish();
+        if (self && focused && self->isEnabled() && self->isVisible())
+            self->setFocus(Qt::OtherFocusReason);
+    });
     // Everything the rest needs is copied now: the button may be gone after any wait.
     const QPointer<ExportButton> self = this;
     const QPointer<QWidget> window = this->window();

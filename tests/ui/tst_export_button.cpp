@@ -95,6 +95,7 @@ class ExportButtonTest : public QObject {
             },
             [] { return QStringLiteral("Conta corrente 2026-09-16 2026-12-16"); }, window);
         layout->addWidget(button);
+        layout->addWidget(new QLineEdit(window)); // where the focus would go
         window->resize(400, 200);
         window->show();
         window->activateWindow();
@@ -160,14 +161,16 @@ private slots:
         QVERIFY(contents(dir->filePath(QStringLiteral("account.csv"))).contains("\"Row 1, part\""));
         QTRY_VERIFY(!button->busy());
         QVERIFY(button->isEnabled());
+        // Disabled while it ran, the button has the focus back.
+        QTRY_COMPARE(window->focusWidget(), button.data());
 
-        // Escape: the dialog closes and nothing is written.
-        button->setFocus();
-        QTest::mouseClick(button, Qt::LeftButton);
+        // Space opens it too; Escape closes it and nothing is written.
+        QTest::keyClick(button, Qt::Key_Space);
         dialog = qobject_cast<QFileDialog*>(openDialog(QStringLiteral("export-dialog")));
         QVERIFY(dialog);
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!button->busy());
+        QTRY_COMPARE(window->focusWidget(), button.data());
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("account.csv")});
         QCOMPARE(sourced, 1);
     }
