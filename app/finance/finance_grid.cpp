@@ -50,23 +50,6 @@ const FinanceColumnSpec& specOf(bool debt, int column)
     return columns(debt)[std::size_t(column)];
 }
 
-QString headerText(FinanceColumn key, const FinanceTexts& texts)
-{
-    switch (key) {
-    case FinanceColumn::due: return texts[FinanceText::due];
-    case FinanceColumn::date: return texts[FinanceText::date];
-    case FinanceColumn::document: return texts[FinanceText::document];
-    case FinanceColumn::amount: return texts[FinanceText::amount];
-    case FinanceColumn::outstanding: return texts[FinanceText::outstanding];
-    case FinanceColumn::running: return texts.runningBalance();
-    case FinanceColumn::description: return texts[FinanceText::description];
-    case FinanceColumn::debit: return texts[FinanceText::debit];
-    case FinanceColumn::credit: return texts[FinanceText::credit];
-    case FinanceColumn::balance: return texts[FinanceText::balance];
-    }
-    return {};
-}
-
 // Left and right padding inside a column: together the 12 between two columns.
 constexpr int cellPadding = gap / 2;
 constexpr int maxLines = 2;
@@ -461,6 +444,37 @@ QString display(const Row& row, FinanceColumn key, const QString& rowKey, const 
     return value;
 }
 
+QString title(FinanceColumn key, const FinanceTexts& texts)
+{
+    switch (key) {
+    case FinanceColumn::due: return texts[FinanceText::due];
+    case FinanceColumn::date: return texts[FinanceText::date];
+    case FinanceColumn::document: return texts[FinanceText::document];
+    case FinanceColumn::amount: return texts[FinanceText::amount];
+    case FinanceColumn::outstanding: return texts[FinanceText::outstanding];
+    case FinanceColumn::running: return texts.runningBalance();
+    case FinanceColumn::description: return texts[FinanceText::description];
+    case FinanceColumn::debit: return texts[FinanceText::debit];
+    case FinanceColumn::credit: return texts[FinanceText::credit];
+    case FinanceColumn::balance: return texts[FinanceText::balance];
+    }
+    return {};
+}
+
+QString cellText(const Row& row, const FinanceColumnSpec& spec, const AppFormats& formats, const QString& cancelledMark)
+{
+    QString text = display(row, spec.key, QLatin1String(spec.rowKey), formats);
+    // A cancelled document says so beside its description: its amounts are blank.
+    if (spec.kind == FinanceColumnSpec::Text && financeDocumentCancelled(row))
+        text += cancelledMark;
+    return text;
+}
+
+QString cancelledMark(const QString& language)
+{
+    return QStringLiteral(" · ") + StatusTexts(language)[StatusText::cancelled];
+}
+
 bool band(int index)
 {
     return index % 2 == 0;
@@ -505,6 +519,7 @@ void FinanceGridModel::setRows(std::shared_ptr<const Rows> rows, bool debt, cons
     m_debt = debt;
     m_texts = texts;
     m_formats = std::make_shared<const AppFormats>(texts.language());
+    m_cancelledMark = FinanceGridRules::cancelledMark(texts.language());
     m_cells.clear();
     m_cells.resize(static_cast<size_t>(m_rows->size()) * columns(m_debt).size());
     endResetModel();
@@ -537,12 +552,7 @@ const QString& FinanceGridModel::cell(int row, int column) const
 {
     std::optional<QString>& made = m_cells[static_cast<size_t>(row) * columns(m_debt).size() + static_cast<size_t>(column)];
     if (!made) {
-        const FinanceColumnSpec& spec = specOf(m_debt, column);
-        const Row& shown = m_rows->at(row);
-        made = display(shown, spec.key, QLatin1String(spec.rowKey), *m_formats);
-        // A cancelled document says so beside its description: its amounts are blank.
-        if (spec.kind == FinanceColumnSpec::Text && financeDocumentCancelled(shown))
-            *made += QStringLiteral(" · ") + StatusTexts(m_texts.language())[StatusText::cancelled];
+        made = cellText(m_rows->at(row), specOf(m_debt, column), *m_formats, m_cancelledMark);
         ++m_cellsMade;
     }
     return *made;
@@ -609,7 +619,7 @@ QVariant FinanceGridModel::headerData(int section, Qt::Orientation orientation, 
         return role == Qt::DisplayRole ? QVariant(ClientTexts(m_texts.language())[ClientText::actions]) : QVariant();
     const FinanceColumnSpec& spec = specOf(m_debt, section);
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return headerText(spec.key, m_texts);
+        return title(spec.key, m_texts);
     if (role == Qt::TextAlignmentRole)
         return int((numeric(spec.key) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return {};

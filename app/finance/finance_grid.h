@@ -37,6 +37,13 @@ bool numeric(FinanceColumn key);
 // is not an amount is shown as the back office wrote it), the date part of a date or
 // date-time, or the text itself.
 QString display(const Row& row, FinanceColumn key, const QString& rowKey, const AppFormats& formats);
+// The title of a column in the language of `texts`, as its header shows it.
+QString title(FinanceColumn key, const FinanceTexts& texts);
+// The text of a cell as the grid shows it: display() of its element, and after a text
+// of a cancelled document, `cancelledMark` (" · Anulado").
+QString cellText(const Row& row, const FinanceColumnSpec& spec, const AppFormats& formats, const QString& cancelledMark);
+// The mark after the text of a cancelled document in a language.
+QString cancelledMark(const QString& language);
 // Alternate rows are tinted, the first one included.
 bool band(int index);
 // The back office's balance rows, shown in bold: Sistema exactly "1" or "true".
@@ -89,6 +96,7 @@ private:
     bool m_debt = false;
     FinanceTexts m_texts;
     std::shared_ptr<const AppFormats> m_formats;
+    QString m_cancelledMark;
     std::optional<QString> m_opening;
     mutable std::vector<std::optional<QString>> m_cells; // by row, then column
     mutable qint64 m_cellsMade = 0;

@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "base/session_view.h"
 #include "finance/current_account_rows.h"
+#include "finance/finance_export.h"
 #include "finance/finance_grid.h"
 #include "finance/finance_service.h"
 #include "platform/platform.h"
@@ -12,6 +13,7 @@
 #include "ui/card.h"
 #include "ui/date_picker.h"
 #include "ui/elided_text.h"
+#include "ui/export_button.h"
 #include "ui/icons.h"
 #include "ui/load_pane.h"
 #include "ui/snackbar.h"
@@ -183,6 +185,14 @@ void FinancePage::build()
     m_search->setDefault(true);
     connect(m_search, &QPushButton::clicked, this, [this] { load(); });
     where->addWidget(m_search);
+    m_export = new ExportButton(
+        {ExportFormat::csv, ExportFormat::pdf}, [this](ExportFormat) { return exportDocument(); },
+        [this] {
+            return financeExportStem(m_debt, texts(), QDate::fromString(m_shown.start, Qt::ISODate),
+                                     QDate::fromString(m_shown.end, Qt::ISODate));
+        },
+        filter);
+    where->addWidget(m_export);
     filter->body()->addLayout(where);
 
     m_addressRetry = new QPushButton(filter);
@@ -219,7 +229,8 @@ void FinancePage::build()
     setTabOrder(m_startField->edit(), m_endField->edit());
     setTabOrder(m_endField->edit(), m_address);
     setTabOrder(m_address, m_search);
-    setTabOrder(m_search, m_addressRetry);
+    setTabOrder(m_search, m_export);
+    setTabOrder(m_export, m_addressRetry);
     setTabOrder(m_addressRetry, m_results->retryButton());
     setTabOrder(m_results->retryButton(), m_grid->table());
 }
@@ -239,6 +250,7 @@ void FinancePage::refreshTexts()
     m_addressLabel->setText(t[FinanceText::address]);
     m_address->setAccessibleName(t[FinanceText::address]);
     m_search->setText(t[FinanceText::search]);
+    m_export->setLanguage(language());
     m_addressRetry->setText(t[FinanceText::address] + QStringLiteral(" · ") + t[FinanceText::retry]);
     m_results->setRetryText(t[FinanceText::retry]);
     refreshAddresses();
@@ -269,10 +281,33 @@ void FinancePage::chooseAddress(int index)
     m_state.address = value.isEmpty() ? allAddresses : value;
 }
 
+bool FinancePage::exportable() const
+{
+    return m_allowed && !loading() && !m_state.error && !m_state.rows.isEmpty();
+}
+
+std::optional<ExportDocument> FinancePage::exportDocument() const
+{
+    if (!exportable())
+        return std::nullopt;
+    // The rows shown with the filter they were read for: the dates and address of the
+    // fields may have been changed since without a search.
+    FinanceExportContext context;
+    context.company = m_session.value(QStringLiteral("Name")).trimmed();
+    context.start = QDate::fromString(m_shown.start, Qt::ISODate);
+    context.end = QDate::fromString(m_shown.end, Qt::ISODate);
+    context.address = texts()[FinanceText::all];
+    for (const Row& row : m_state.addressRows)
+        if (m_shown.address != allAddresses && row.value(QStringLiteral("Codigo_Morada")) == m_shown.address)
+            context.address = row.value(QStringLiteral("Morada"));
+    return financeExportTable(m_state.rows, m_debt, texts(), context);
+}
+
 void FinancePage::refresh()
 {
     m_denied->setVisible(!m_allowed);
     m_body->setVisible(m_allowed);
+    m_export->setAvailable(exportable());
     if (!m_allowed)
         return;
     const bool busy = loading();
@@ -336,6 +371,7 @@ QCoro::Task<void> FinancePage::load()
     }
     if (!run.live())
         co_return;
+    m_shown = {from, to, address};
     applyRows(std::move(*rows));
 }
 

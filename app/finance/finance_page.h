@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "export/export_document.h"
 #include "finance/finance_texts.h"
 #include "ui/async_action.h"
 #include "ui/section_screen.h"
@@ -10,6 +11,7 @@
 #include <optional>
 
 class Card;
+class ExportButton;
 class ElidedComboBox;
 class FinanceGrid;
 class LoadPane;
@@ -54,6 +56,8 @@ public:
     quint64 requestCounter() const { return m_loading.generation(); }
     bool debt() const { return m_debt; }
     FinanceGrid* grid() const { return m_grid; }
+    // The Export button of the filter: the rows shown to a spreadsheet (CSV) or a PDF.
+    ExportButton* exportButton() const { return m_export; }
 
 private:
     QString language() const;
@@ -64,8 +68,17 @@ private:
     void refreshAddresses();
     void applyRows(Rows rows);
     void chooseAddress(int index);
+    // What the grid shows, for the Export button; nothing while loading, failed or empty.
+    std::optional<ExportDocument> exportDocument() const;
+    bool exportable() const;
+
+    // The filter the rows shown were read with (the fields may have changed since).
+    struct Shown {
+        QString start, end, address;
+    };
 
     Session m_session;
+    Shown m_shown;
     const bool m_debt;
     const bool m_allowed;
     State m_state;
@@ -77,6 +90,7 @@ private:
     QLabel* m_addressLabel = nullptr;
     ElidedComboBox* m_address = nullptr;
     QPushButton* m_search = nullptr;
+    ExportButton* m_export = nullptr;
     QPushButton* m_addressRetry = nullptr;
     LoadPane* m_results = nullptr;
     QLabel* m_caption = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/export_document.h"
+#include "export/export_job.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -34,6 +35,9 @@ public:
     QList<ExportFormat> formats() const { return m_formats; }
     // A write is running (the button is disabled meanwhile).
     bool busy() const;
+    // Whether the screen has something to export now (rows shown, not loading): the
+    // button is enabled when it has and no export is running.
+    void setAvailable(bool available);
 
     // The whole action for one kind: the save dialog, the snapshot, the write, the
     // message. Returns the path written, or nothing when the user cancelled or it failed.
@@ -43,6 +47,11 @@ public:
     // dialog): given the proposed path and the kind, the chosen path or nothing.
     using PathChooser = std::function<QCoro::Task<std::optional<QString>>(QWidget* parent, QString proposed, ExportFormat format)>;
     static void setPathChooser(PathChooser chooser);
+    // Replaces writeExport (tests of the progress and of a write that fails or is
+    // stopped); an empty writer restores writeExport.
+    using Writer = std::function<QCoro::Task<ExportOutcome>(ExportFormat format, ExportDocument document,
+                                                            QString path, std::shared_ptr<ExportProgress> progress)>;
+    static void setWriter(Writer writer);
 
     // A file name made safe for every desktop system from a stem: characters that
     // Windows forbids in names (\ / : * ? " < > |) and control characters become "-",
@@ -52,7 +61,13 @@ public:
 Q_SIGNALS:
     void exported(const QString& path);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void refresh();
+    void openMenu();
+
     struct Parts;
     std::unique_ptr<Parts> d;
     QList<ExportFormat> m_formats;

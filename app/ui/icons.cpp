@@ -234,6 +234,11 @@ void draw(QPainter& p, Kind kind)
         p.drawPolyline(QPolygonF({{14.5, 2.5}, {18, 5.6}, {14.2, 8.4}}));
         break;
     }
+    case Kind::Export:
+        p.drawLine(QPointF(12, 3.5), QPointF(12, 14.5));
+        p.drawPolyline(QPolygonF({{7.5, 10}, {12, 14.5}, {16.5, 10}}));
+        p.drawPolyline(QPolygonF({{4, 14}, {4, 20}, {20, 20}, {20, 14}}));
+        break;
     }
 }
 
@@ -297,7 +302,7 @@ private:
 QList<Kind> allKinds()
 {
     QList<Kind> kinds;
-    for (int k = int(Kind::Back); k <= int(Kind::Refresh); ++k)
+    for (int k = int(Kind::Back); k <= int(Kind::Export); ++k)
         kinds << Kind(k);
     return kinds;
 }

@@ -43,6 +43,7 @@ enum class Kind {
     Pencil,
     Trash,
     Refresh,
+    Export, // an arrow down into a tray: a file saved out of the window
 };
 
 // Every kind, in declaration order.
