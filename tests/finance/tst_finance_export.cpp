@@ -285,10 +285,7 @@ private slots:
         const Rows odd = {Row{{"Valor_Total", "n/a"}, {"Valor_Divida", "1"}, {"Subtotal", "1"}}};
         QCOMPARE(financeTotals(odd, true, QStringLiteral("Total")), (QStringList{"Total", "", "", "", "1.00", "1.00"}));
 
-        const QByteArray pdf = contents(*path);
-        if (pdf.isEmpty())
-            QSKIP("The PDF writer of this build draws nothing yet (its first cut).");
-        QVERIFY(pdf.startsWith("%PDF"));
+        QVERIFY(contents(*path).startsWith("%PDF"));
     }
 
     // The address the rows were read with is the one named, even when the filter has been

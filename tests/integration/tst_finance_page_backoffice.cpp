@@ -209,8 +209,6 @@ private slots:
         QVERIFY(pdf);
         QFile pdfFile(*pdf);
         QVERIFY(pdfFile.open(QIODevice::ReadOnly));
-        if (pdfFile.size() == 0)
-            QSKIP("The PDF writer of this build draws nothing yet (its first cut).");
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), *pdf, QStringLiteral("-")});
         QVERIFY2(text.waitForFinished(20000) && text.exitCode() == 0, "pdftotext (poppler-utils) is needed");
