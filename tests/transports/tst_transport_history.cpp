@@ -7,6 +7,7 @@
 #include "transports/transport_history_model.h"
 #include "transports/transport_history_page.h"
 #include "ui/export_button.h"
+#include "support/export_files.h"
 #include "support/run_task.h"
 #include "ui/keyboard.h"
 #include "ui/text_field.h"
@@ -26,14 +27,15 @@
 #include <QStackedWidget>
 #include <QSet>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
 
 namespace {
+
+using test_support::icsValues;
+using test_support::parseCsv;
+using test_support::readAll;
 
 const Session ptSession{{"Sessao", "s-1"}, {"Entity", "42"}, {"Partner", "1"}, {"Lingua", "PT"}};
 
@@ -85,76 +87,6 @@ const QList<Fields> loads = {
     {{"Agenda", "9"}, {"Estado", "X"}, {"Estado_Descricao", "Aguarda cais"}, {"Data_Origem", "21/03/2026"},
      {"Tipo_Carga_Descricao", "Paletes"}},
 };
-
-// A spreadsheet file's records (RFC 4180): quoted fields may hold the separator, quotes
-// doubled and line breaks; the byte-order mark is dropped.
-QList<QStringList> parseCsv(QByteArray bytes, QChar separator)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    const QString text = QString::fromUtf8(bytes);
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"')
-                field += c, ++i;
-            else if (c == u'"')
-                quoted = false;
-            else
-                field += c;
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == separator) {
-            record << field, field.clear();
-        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
-            record << field, field.clear();
-            records << record, record.clear();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    return records;
-}
-
-// The lines of a calendar file with the folded ones joined again.
-QStringList icsLines(const QByteArray& bytes)
-{
-    QStringList out;
-    for (const QString& line : QString::fromUtf8(bytes).split(QStringLiteral("\r\n"))) {
-        if ((line.startsWith(u' ') || line.startsWith(u'\t')) && !out.isEmpty())
-            out.last() += line.mid(1);
-        else if (!line.isEmpty())
-            out << line;
-    }
-    return out;
-}
-
-QStringList icsValues(const QByteArray& bytes, const QString& name)
-{
-    QStringList out;
-    for (const QString& line : icsLines(bytes))
-        if (line.startsWith(name + u':'))
-            out << line.mid(name.size() + 1);
-    return out;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The save dialog answered with a file of `dir`, its proposed name recorded.
-QCoro::Task<std::optional<QString>> chooseIn(QString dir, QStringList* proposed, QString name)
-{
-    proposed->append(QFileInfo(name).fileName());
-    co_return dir + u'/' + QFileInfo(name).fileName();
-}
 
 struct Page {
     std::unique_ptr<TransportHistoryPage> page;
@@ -219,17 +151,9 @@ class TransportHistoryTest : public QObject {
     // Waits for every reply that is not held.
     static void settle() { QTest::qWait(20); }
 
-    // The save dialog answers in a temporary folder; the names it was offered.
-    std::optional<QTemporaryDir> exportDir;
-    QStringList proposed;
-    void chooseFiles()
-    {
-        proposed.clear();
-        exportDir.emplace();
-        ExportButton::setPathChooser([this](QWidget*, QString name, ExportFormat) {
-            return chooseIn(exportDir->path(), &proposed, name);
-        });
-    }
+    // The save dialog answers in a temporary folder (the test's files).
+    std::optional<test_support::SaveAnswers> saved;
+    void chooseFiles() { saved.emplace(); }
     std::optional<QString> exportNow(const Page& p, ExportFormat format)
     {
         return test_support::run(p.page->exportButton()->exportAs(format));
@@ -271,7 +195,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        ExportButton::setPathChooser({});
+        saved.reset();
         fx.reset();
     }
 
@@ -293,7 +217,7 @@ private Q_SLOTS:
 
         auto path = exportNow(p, ExportFormat::csv);
         QVERIFY(path);
-        QCOMPARE(proposed, QStringList{"Atribuídos 2025-12-15 2026-03-16.csv"});
+        QCOMPARE(saved->proposed, QStringList{"Atribuídos 2025-12-15 2026-03-16.csv"});
         QList<QStringList> csv = parseCsv(readAll(*path), u';');
         QCOMPARE(csv.size(), 4);
         QStringList headings;
@@ -313,7 +237,7 @@ private Q_SLOTS:
         settle();
         path = exportNow(p, ExportFormat::csv);
         QVERIFY(path);
-        QCOMPARE(proposed.last(), "Assigned 2025-12-15 2026-03-16.csv");
+        QCOMPARE(saved->proposed.last(), "Assigned 2025-12-15 2026-03-16.csv");
         csv = parseCsv(readAll(*path), u',');
         QCOMPARE(csv.size(), 4);
         QCOMPARE(csv.at(0).mid(1, 2), (QStringList{"Status", "Transport document"}));
@@ -338,7 +262,7 @@ private Q_SLOTS:
 
         const auto first = exportNow(p, ExportFormat::ics);
         QVERIFY(first);
-        QCOMPARE(proposed, QStringList{"Agenda 2026-03.ics"});
+        QCOMPARE(saved->proposed, QStringList{"Agenda 2026-03.ics"});
         const QByteArray bytes = readAll(*first);
         const QStringList uids = icsValues(bytes, "UID");
         QCOMPARE(uids, (QStringList{"123-42@fretora.norvela", "412-42@fretora.norvela", "77-42@fretora.norvela"}));
@@ -408,7 +332,7 @@ private Q_SLOTS:
         p.page->reload();
         QVERIFY(!button->isEnabled());
         QVERIFY(!exportNow(p, ExportFormat::csv));
-        QVERIFY(QDir(exportDir->path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(saved->files().isEmpty());
         fx->http->release();
         settle();
         QVERIFY(button->isEnabled());
@@ -436,9 +360,9 @@ private Q_SLOTS:
         auto task = p->page->exportButton()->exportAs(ExportFormat::csv);
         p.reset();
         test_support::settle(std::move(task));
-        const QStringList files = QDir(exportDir->path()).entryList(QDir::Files);
+        const QStringList files = saved->files();
         for (const QString& name : files)
-            QCOMPARE(parseCsv(readAll(exportDir->filePath(name)), u';').size(), 3001);
+            QCOMPARE(parseCsv(readAll(saved->dir.filePath(name)), u';').size(), 3001);
     }
 
     // The first fetch asks for the default period of the clock's today, and the page
