@@ -365,6 +365,39 @@ private Q_SLOTS:
             QCOMPARE(parseCsv(readAll(saved->dir.filePath(name)), u';').size(), 3001);
     }
 
+    // The Export button is a Tab stop in reading order: after the search field in list
+    // mode (left in the buttons' row), after "All" in calendar mode (right in the header).
+    void exportInTabOrder_data()
+    {
+        QTest::addColumn<bool>("calendar");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("list") << false << "history-search" << "history-clear";
+        QTest::newRow("calendar") << true << "history-all" << "history-cards"; // cards beside the calendar
+    }
+    void exportInTabOrder()
+    {
+        QFETCH(bool, calendar);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        answer(loads);
+        TransportHistoryOptions options;
+        options.calendar = calendar;
+        Page p(options);
+        QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
+        settle();
+        if (calendar) // "All" takes the focus once a day is chosen
+            p.find<QCalendarWidget>("history-calendar")->clicked(QDate(2026, 3, 10));
+        QWidget* first = p.page->findChild<QWidget*>(before);
+        if (auto* field = qobject_cast<TextField*>(first))
+            first = field->edit();
+        first->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p.page->exportButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), after);
+    }
+
     // The first fetch asks for the default period of the clock's today, and the page
     // shows progress until the reply arrives.
     void firstFetchOn31May()
