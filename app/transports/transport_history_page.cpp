@@ -709,7 +709,7 @@ bool TransportHistoryPage::exportable() const
 QString TransportHistoryPage::sectionTitle() const
 {
     const QString title = m_options.title ? m_options.title(m_state.language) : QString();
-    return title.isEmpty() ? ClientTexts(m_state.language)[ClientText::transports] : title;
+    return title.isEmpty() ? ClientTexts(m_state.language)[ClientText::history] : title;
 }
 
 std::optional<ExportDocument> TransportHistoryPage::exportDocument(ExportFormat format) const

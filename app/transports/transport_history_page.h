@@ -44,7 +44,7 @@ struct TransportHistoryOptions {
     QString role;               // reload key ("C", "F" or empty)
     QString initialStatus;      // status code preset in list mode ("F" or empty)
     // The section's title in a language: the start of an exported file's name and the
-    // name of an exported calendar. The transports' title when absent.
+    // name of an exported calendar. "History" when absent.
     std::function<QString(const QString& language)> title;
 };
 
