@@ -4,6 +4,7 @@
 #include "texts/number_format.h"
 #include "texts/partner_texts.h"
 #include "texts/request_texts.h"
+#include "texts/text_table.h"
 #include "transports/transport_history_model.h"
 
 #include <QRegularExpression>
@@ -114,7 +115,8 @@ ExportTable table(const TransportHistoryModel& model, const QString& language, c
         {heading(model, M::OriginColumn), ExportKind::text},
         {request[RequestText::date], ExportKind::date},
         {heading(model, M::DestinationColumn), ExportKind::text},
-        {PartnerTexts(language)[PartnerText::arrival], ExportKind::date},
+        // The partners' table reads US as PT; the other titles read it as GB.
+        {PartnerTexts(texts::code(language, texts::Fold::Yes))[PartnerText::arrival], ExportKind::date},
         {heading(model, M::CargoColumn), ExportKind::text},
         {heading(model, M::QuantityColumn), ExportKind::number},
         {heading(model, M::VehicleColumn), ExportKind::text},

@@ -208,7 +208,7 @@ private Q_SLOTS:
         chooseFiles();
         answer(loads);
         TransportHistoryOptions options;
-        options.title = [](const QString& language) { return language == "GB" ? "Assigned" : "Atribuídos"; };
+        options.title = [](const QString& language) { return language == "PT" ? "Atribuídos" : "Assigned"; };
         Page p(options);
         settle();
         p.type("history-search", "paletes");
@@ -233,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(csv.at(3).at(4), "21/03/2026");
 
         answer(loads);
-        p.page->setSession(ptSession.with("Lingua", "GB"));
+        p.page->setSession(ptSession.with("Lingua", "US")); // read as GB everywhere
         settle();
         path = exportNow(p, ExportFormat::csv);
         QVERIFY(path);
@@ -241,6 +241,7 @@ private Q_SLOTS:
         csv = parseCsv(readAll(*path), u',');
         QCOMPARE(csv.size(), 4);
         QCOMPARE(csv.at(0).mid(1, 2), (QStringList{"Status", "Transport document"}));
+        QCOMPARE(csv.at(0).at(6), "Delivery date");
         QCOMPARE(csv.at(1).at(8), "1234.5");
     }
 
