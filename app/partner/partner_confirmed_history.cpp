@@ -5,6 +5,7 @@
 #include "partner/freight_detail.h"
 #include "partner/partner_queries.h"
 #include "partner/role_texts.h"
+#include "texts/client_texts.h"
 #include "transports/transport_history_page.h"
 #include "ui/page_stack.h"
 #include "ui/theme.h"
@@ -60,6 +61,13 @@ PartnerConfirmedHistoryPage::PartnerConfirmedHistoryPage(Session session, QWidge
     options.calendar = false;
     options.role = m_state.perspective;
     options.initialStatus = QStringLiteral("F");
+    // An exported file is named by the section and the perspective.
+    options.title = [self](const QString& language) {
+        const ConfirmedHistoryRoleTexts roles(language);
+        const bool customer = self && self->perspective() == QLatin1String("C");
+        return ClientTexts(language)[ClientText::history] + QStringLiteral(" - ")
+            + roles[customer ? ConfirmedHistoryRoleText::customer : ConfirmedHistoryRoleText::supplier];
+    };
     m_history = new TransportHistoryPage(m_session, std::move(loader), std::move(opener), options, this);
     layout->addWidget(m_history, 1);
     setTabOrder(m_roleChoice, m_history);

@@ -311,6 +311,12 @@ void PartnerDashboard::openHistory(const QString& role)
     options.end = end;
     options.role = role;
     options.initialStatus = QString();
+    // An exported file is named by the history and the perspective.
+    options.title = [role](const QString& language) {
+        return ClientTexts(language)[ClientText::history] + QStringLiteral(" - ")
+            + PartnerDashboardTexts(language)[role == QLatin1String("F") ? PartnerDashboardText::supplier
+                                                                          : PartnerDashboardText::customer];
+    };
     // Opening a freight: its detail for the dashboard's period and this perspective, in
     // the session the list has then.
     QPointer<PageStack> stackGuard(stack);

@@ -2,6 +2,8 @@
 
 #include "base/clock.h"
 #include "partner/partner_queries.h"
+#include "texts/client_texts.h"
+#include "texts/partner_texts.h"
 #include "transports/transport_detail_page.h"
 #include "transports/transport_history_page.h"
 #include "ui/page_stack.h"
@@ -31,6 +33,10 @@ PartnerList::PartnerList(Session session, QString mode, DetailOpener openDetail,
         options.start = start;
         options.end = end;
     }
+    // The section's title names an exported file and calendar.
+    options.title = [calendar = options.calendar](const QString& language) {
+        return calendar ? ClientTexts(language)[ClientText::agenda] : PartnerTexts(language)[PartnerText::assigned];
+    };
     // The page hands its loader the session it has when a load starts.
     const QString view = m_mode;
     auto loader = [view](Session session, QString start, QString end) {

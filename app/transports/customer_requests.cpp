@@ -1,12 +1,15 @@
 #include "transports/customer_requests.h"
 
+#include "base/clock.h"
 #include "base/session_view.h"
 #include "service/client_service.h"
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
 #include "transports/request_delegates.h"
+#include "transports/request_export.h"
 #include "transports/transport_search.h"
+#include "ui/export_button.h"
 #include "ui/icons.h"
 #include "ui/load_pane.h"
 #include "ui/modal.h"
@@ -118,6 +121,16 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     m_titleRefresh->setCursor(Qt::PointingHandCursor);
     connect(m_titleRefresh, &QToolButton::clicked, this, &CustomerRequestsPage::reload);
     m_titleBar->addAction(m_titleRefresh);
+    // The export beside refresh: in the title bar, or in the button row when embedded.
+    const auto exportButton = [this](QWidget* parent, const QString& name) {
+        auto* button = new ExportButton({ExportFormat::csv}, [this](ExportFormat) { return exportDocument(); },
+                                        [this] { return exportStem(); }, parent);
+        button->setObjectName(name);
+        connect(button, &ExportButton::exported, this, &CustomerRequestsPage::refresh);
+        return button;
+    };
+    m_titleExport = exportButton(m_titleBar, QStringLiteral("requests-export-title"));
+    m_titleBar->addAction(m_titleExport);
     layout->addWidget(m_titleBar);
 
     auto* body = new QWidget(this);
@@ -163,7 +176,9 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
     m_searchButton = new QPushButton(body);
     m_searchButton->setObjectName(QStringLiteral("requests-search-button"));
     connect(m_searchButton, &QPushButton::clicked, this, &CustomerRequestsPage::search);
+    m_rowExport = exportButton(body, QStringLiteral("requests-export"));
     buttons->addWidget(m_rowRefresh);
+    buttons->addWidget(m_rowExport);
     buttons->addWidget(m_clear);
     buttons->addWidget(m_searchButton);
     column->addLayout(buttons);
@@ -488,7 +503,7 @@ void CustomerRequestsPage::refresh()
     const RequestTexts rt(language);
 
     m_titleBar->setVisible(!m_state.embedded);
-    m_titleBar->setTitle(m_state.drafts ? ct[ClientText::drafts] : ct[ClientText::confirmed]);
+    m_titleBar->setTitle(sectionTitle());
     if (QToolButton* back = m_titleBar->leadingButton()) {
         back->setToolTip(rt[RequestText::goBack]);
         back->setAccessibleName(rt[RequestText::goBack]);
@@ -498,6 +513,9 @@ void CustomerRequestsPage::refresh()
         b->setAccessibleName(rt[RequestText::refresh]);
     }
     m_rowRefresh->setVisible(m_state.embedded);
+    m_rowExport->setVisible(m_state.embedded);
+    for (ExportButton* b : {m_titleExport, m_rowExport})
+        b->setLanguage(language);
 
     m_identifiers->setVisible(!m_state.drafts);
     m_guide->setLabel(rt[RequestText::guide]);
@@ -536,4 +554,30 @@ void CustomerRequestsPage::refresh()
             m_area->showContent(view);
         }
     }
+    const bool exportable = m_state.load == Load::Loaded && !m_loading.busy() && m_model->rowCount() > 0;
+    for (ExportButton* b : {m_titleExport, m_rowExport})
+        if (!b->busy())
+            b->setEnabled(exportable);
+}
+
+ExportButton* CustomerRequestsPage::exportButton() const
+{
+    return m_state.embedded ? m_rowExport : m_titleExport;
+}
+
+QString CustomerRequestsPage::sectionTitle() const
+{
+    return ClientTexts(m_state.language)[m_state.drafts ? ClientText::drafts : ClientText::confirmed];
+}
+
+std::optional<ExportDocument> CustomerRequestsPage::exportDocument() const
+{
+    if (m_state.load != Load::Loaded || m_loading.busy() || m_model->rowCount() == 0)
+        return std::nullopt;
+    return RequestExport::table(*m_model, sectionTitle());
+}
+
+QString CustomerRequestsPage::exportStem() const
+{
+    return sectionTitle() + QLatin1Char(' ') + Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "export/export_document.h"
 #include "transports/customer_requests_model.h"
 #include "ui/table_columns.h"
 #include "ui/async_action.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class ExportButton;
 class LoadPane;
 class QLabel;
 class QListView;
@@ -62,6 +64,15 @@ public:
     bool isBusy() const { return m_cancelling.busy(); }
     CustomerRequestsModel* model() const { return m_model; }
 
+    // The "Export" button of the mode: the listed requests to a spreadsheet file. In the
+    // title bar beside refresh, or in the button row when embedded. Disabled while
+    // nothing is listed.
+    ExportButton* exportButton() const;
+    // What an export takes now (nothing while loading, failed or empty), and the file
+    // name it proposes: the section and today's date.
+    std::optional<ExportDocument> exportDocument() const;
+    QString exportStem() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,12 +113,15 @@ private:
     QList<TableColumns::Need> m_columnNeeds;
     QString m_measuredFor;
     void refresh();
+    QString sectionTitle() const;
 
     Inputs m_in;
     State m_state;
 
     TitleBar* m_titleBar = nullptr;
     QToolButton* m_titleRefresh = nullptr;
+    ExportButton* m_titleExport = nullptr;
+    ExportButton* m_rowExport = nullptr;
     QWidget* m_identifiers = nullptr;
     TextField* m_number = nullptr;
     TextField* m_guide = nullptr;

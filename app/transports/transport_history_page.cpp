@@ -3,11 +3,14 @@
 #include "base/clock.h"
 #include "base/session_view.h"
 #include "texts/client_texts.h"
+#include "texts/export_texts.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
+#include "transports/transport_export.h"
 #include "transports/transport_history_model.h"
 #include "transports/transport_history_views.h"
 #include "ui/date_picker.h"
+#include "ui/export_button.h"
 #include "ui/icons.h"
 #include "ui/calendar_access.h"
 #include "ui/load_pane.h"
@@ -155,7 +158,17 @@ void TransportHistoryPage::build()
     m_searchField->setLeadingIcon(Icons::icon(Icons::Kind::Magnifier));
     grid->addWidget(m_searchField, 2, 1, Qt::AlignBottom);
 
+    // The export of what is listed: in the row of the filters' buttons in list mode, in
+    // the header beside the month in calendar mode.
+    m_export = new ExportButton(calendar ? QList<ExportFormat>{ExportFormat::csv, ExportFormat::ics}
+                                         : QList<ExportFormat>{ExportFormat::csv},
+                                [this](ExportFormat format) { return exportDocument(format); },
+                                [this] { return exportStem(); }, this);
+    connect(m_export, &ExportButton::exported, this, [this] { refresh(); });
+
     auto* buttons = new QHBoxLayout;
+    if (!calendar)
+        buttons->addWidget(m_export);
     buttons->addStretch(1);
     m_clearButton = new QPushButton(m_filters);
     m_clearButton->setObjectName(QStringLiteral("history-clear"));
@@ -237,6 +250,8 @@ void TransportHistoryPage::build()
     header->addWidget(m_periodButton);
     header->addWidget(m_periodLabel, 1);
     header->addWidget(m_allButton);
+    if (calendar)
+        header->addWidget(m_export);
 
     // The list area: busy, failure, empty, the table, the cards.
     m_listArea = new QWidget(this);
@@ -320,9 +335,17 @@ void TransportHistoryPage::build()
     setTabOrder(m_numberField->edit(), m_guideField->edit());
     setTabOrder(m_guideField->edit(), m_statusChoice);
     setTabOrder(m_statusChoice, m_searchField->edit());
-    setTabOrder(m_searchField->edit(), m_clearButton);
-    setTabOrder(m_clearButton, m_searchButton);
-    setTabOrder(m_searchButton, m_table);
+    if (calendar) {
+        // The header's buttons, the export last, then the list.
+        setTabOrder(m_periodButton, m_allButton);
+        setTabOrder(m_allButton, m_export);
+        setTabOrder(m_export, m_table);
+    } else {
+        setTabOrder(m_searchField->edit(), m_export);
+        setTabOrder(m_export, m_clearButton);
+        setTabOrder(m_clearButton, m_searchButton);
+        setTabOrder(m_searchButton, m_table);
+    }
     setTabOrder(m_table, m_cards);
     placeCalendar();
 }
@@ -339,6 +362,7 @@ void TransportHistoryPage::retranslate()
     m_searchButton->setText(request[RequestText::search]);
     m_allButton->setText(request[RequestText::all]);
     m_views->setRetryText(request[RequestText::retry]);
+    m_export->setLanguage(language);
     // The month arrows named in the language; the days read as full dates.
     makeCalendarAccessible(m_calendar, language);
     m_model->setLanguage(language);
@@ -387,6 +411,8 @@ void TransportHistoryPage::refresh()
         m_views->showEmpty(ClientTexts(m_state.language)[ClientText::empty]);
     else
         m_views->showContent(m_listArea->width() >= wideList ? static_cast<QWidget*>(m_table) : m_cards);
+    if (!m_export->busy())
+        m_export->setEnabled(exportable());
     m_building = false;
 }
 
@@ -673,4 +699,34 @@ void TransportHistoryPage::detail(const Row& row)
 {
     if (m_onOpen)
         m_onOpen(row);
+}
+
+bool TransportHistoryPage::exportable() const
+{
+    return !m_loading.busy() && m_state.phase == Phase::loaded && m_model->rowCount() > 0;
+}
+
+QString TransportHistoryPage::sectionTitle() const
+{
+    const QString title = m_options.title ? m_options.title(m_state.language) : QString();
+    return title.isEmpty() ? ClientTexts(m_state.language)[ClientText::history] : title;
+}
+
+std::optional<ExportDocument> TransportHistoryPage::exportDocument(ExportFormat format) const
+{
+    if (!exportable())
+        return std::nullopt;
+    if (format == ExportFormat::ics)
+        return TransportExport::calendar(*m_model, m_state.language, sectionTitle(),
+                                         TransportExport::owner(m_session));
+    ExportTable table = TransportExport::table(*m_model, m_state.language, sectionTitle());
+    table.details = {ExportTexts(m_state.language)[ExportText::period].arg(dateText(m_state.start), dateText(m_state.end))};
+    return table;
+}
+
+QString TransportHistoryPage::exportStem() const
+{
+    if (m_options.calendar)
+        return sectionTitle() + QLatin1Char(' ') + m_state.start.toString(QStringLiteral("yyyy-MM"));
+    return sectionTitle() + QLatin1Char(' ') + dateText(m_state.start) + QLatin1Char(' ') + dateText(m_state.end);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "export/export_document.h"
 #include "ui/async_action.h"
 #include "ui/section_screen.h"
 #include "ui/table_columns.h"
@@ -21,6 +22,7 @@ class QListView;
 class QPushButton;
 class QTableView;
 class QToolButton;
+class ExportButton;
 class LoadPane;
 class TextField;
 class TransportHistoryModel;
@@ -41,6 +43,9 @@ struct TransportHistoryOptions {
     std::optional<QDate> end;
     QString role;               // reload key ("C", "F" or empty)
     QString initialStatus;      // status code preset in list mode ("F" or empty)
+    // The section's title in a language: the start of an exported file's name and the
+    // name of an exported calendar. "History" when absent.
+    std::function<QString(const QString& language)> title;
 };
 
 // The transports of a period as a searchable, filterable list (list mode) or beside a
@@ -76,6 +81,14 @@ public:
     // earlier to tomorrow, calendar mode the month of today.
     static std::pair<QDate, QDate> defaultPeriod(bool calendar, QDate today);
 
+    // The "Export" button: the listed rows to a spreadsheet file; in calendar mode also
+    // the month's freights to a calendar file. Disabled while nothing is listed.
+    ExportButton* exportButton() const { return m_export; }
+    // What an export of `format` takes now (nothing while loading, failed or empty),
+    // and the file name it proposes.
+    std::optional<ExportDocument> exportDocument(ExportFormat format) const;
+    QString exportStem() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -109,6 +122,8 @@ private:
     void clearFilters();
     void applySearchButton();
     void setMonth(int year, int month);
+    bool exportable() const;
+    QString sectionTitle() const;
 
     Session m_session;
     TransportLoader m_loader;
@@ -134,6 +149,7 @@ private:
     QCalendarWidget* m_calendar = nullptr;
     QWidget* m_calendarPanel = nullptr;
     QToolButton* m_periodButton = nullptr;
+    ExportButton* m_export = nullptr;
     QWidget* m_listArea = nullptr;
     LoadPane* m_views = nullptr;
     QTableView* m_table = nullptr;

@@ -395,6 +395,8 @@ private slots:
         QVERIFY(sent(*fx->http, 3).contains("<Data_Inicio>2027-01-31</Data_Inicio>"));
         QVERIFY(sent(*fx->http, 3).contains("<Tipo_Entidade>C</Tipo_Entidade>"));
         QCOMPARE(history->statusFilter(), QString());
+        QVERIFY2(history->exportStem().startsWith(QStringLiteral("Histórico - Como cliente ")),
+                 qPrintable(history->exportStem()));
 
         // A freight whose lookup finds two rows: the detail shows its read error.
         fx->http->answers = {ok({customerRows[0], customerRows[0]})};

@@ -35,23 +35,27 @@ private Q_SLOTS:
         QCOMPARE(window.second, end);
     }
 
-    // Each mode asks Agenda for its period and view; a reply for a list that is gone
-    // changes nothing.
+    // Each mode asks Agenda for its period and view and names an exported file by its
+    // section and period; a reply for a list that is gone changes nothing.
     void firstRequest_data()
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("stem");
         QTest::newRow("pedidos") << "pedidos"
                                  << "<Data_Inicio>2026-03-01</Data_Inicio><Data_Fim>2026-06-29</Data_Fim>"
-                                    "<Vista>pedidos</Vista>";
+                                    "<Vista>pedidos</Vista>"
+                                 << "Fretes para realizar 2026-03-01 2026-06-29";
         QTest::newRow("agendados") << "agendados"
                                    << "<Data_Inicio>2026-03-01</Data_Inicio><Data_Fim>2026-03-31</Data_Fim>"
-                                      "<Vista>agendados</Vista>";
+                                      "<Vista>agendados</Vista>"
+                                   << "Agenda 2026-03";
     }
     void firstRequest()
     {
         QFETCH(QString, mode);
         QFETCH(QString, period);
+        QFETCH(QString, stem);
         Clock::setNowForTests(QDateTime(QDate(2026, 3, 31), QTime(10, 0)));
         fx->http->answers.append(FakeHttpClient::ok(soapReply("<Agenda>1</Agenda><Error>0</Error>")).held());
         auto list = std::make_unique<PartnerList>(Session{{"Sessao", "s"}, {"Lingua", "PT"}}, mode);
@@ -59,6 +63,7 @@ private Q_SLOTS:
         QCOMPARE(fx->http->requestCount(), 1);
         QVERIFY2(fx->http->requests.at(0).text().contains(period), qPrintable(fx->http->requests.at(0).text()));
         QCOMPARE(list->page()->start().toString(Qt::ISODate), period.mid(13, 10));
+        QCOMPARE(list->page()->exportStem(), stem);
         list.reset();
         fx->http->release();
         QTest::qWait(10);

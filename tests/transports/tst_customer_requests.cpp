@@ -1,5 +1,8 @@
 #include "partner/partner_search_pages.h"
+#include "base/clock.h"
+#include "support/export_files.h"
 #include "support/fake_http_client.h"
+#include "support/run_task.h"
 #include "support/keyboard.h"
 #include "support/ui_fixture.h"
 #include "transports/customer_requests.h"
@@ -202,6 +205,74 @@ private slots:
         QCOMPARE(shown(), rows);
         QCOMPARE(area(), view());
         QVERIFY(http().requests.first().text().contains(QStringLiteral("<Language>%1</Language>").arg(lingua)));
+    }
+
+    // The spreadsheet file holds the listed requests (a search applied) in the table's
+    // columns without the actions, each value as the table shows it: a sent request's
+    // places with their country codes, a draft's without, the quantity a plain number.
+    void exportsShownRowsAsCsv()
+    {
+        Clock::setNowForTests(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+        test_support::SaveAnswers saved;
+        http().answers << FakeHttpClient::ok(requestsReply(sample()));
+        show(false);
+        loaded();
+        QVERIFY(find<ExportButton>("requests-export")->isVisible());
+        QCOMPARE(list()->exportButton(), find<ExportButton>("requests-export"));
+        typeInto("requests-search", QStringLiteral("ma"));
+        QCOMPARE(shown(), (QStringList{"#502=Requested", "#505=Registered"}));
+
+        auto path = test_support::run(list()->exportButton()->exportAs(ExportFormat::csv));
+        QVERIFY(path);
+        QCOMPARE(saved.proposed, QStringList{"Confirmed requests 2026-12-14.csv"});
+        QCOMPARE(test_support::parseCsv(test_support::readAll(*path), u','),
+                 (QList<QStringList>{
+                     {"#", "Origin", "Destination", "Cargo type", "Quantity", "Transport document", "Status"},
+                     {"#502", "PT Braga", "ES Madrid", "Grain", "", "GT-502", "Requested"},
+                     {"#505", "Aveiro", "Vigo", "Timber", "", "", "Registered"},
+                 }));
+
+        page->setDrafts(true);
+        typeInto("requests-search", QString());
+        path = test_support::run(list()->exportButton()->exportAs(ExportFormat::csv));
+        QVERIFY(path);
+        QCOMPARE(saved.proposed.last(), "Search drafts 2026-12-14.csv"); // the section as the menu names it
+        const QList<QStringList> drafts = test_support::parseCsv(test_support::readAll(*path), u',');
+        QCOMPARE(drafts.size(), 3);
+        QCOMPARE(drafts.at(1), (QStringList{"#501", "Lisboa", "Porto", "Pallets", "1234.5", "", "Draft"}));
+    }
+
+    // Nothing is exported while the requests load or with nothing listed; pressed while
+    // a reload waits, no file is written. Standing alone, the button sits in the title bar.
+    void exportOnlyWhatIsListed()
+    {
+        test_support::SaveAnswers saved;
+        http().answers << FakeHttpClient::ok(requestsReply(sample())).held();
+        show(false);
+        QTRY_COMPARE(http().heldCount(), 1);
+        auto* button = list()->exportButton();
+        QVERIFY(!button->isEnabled());
+        http().release();
+        loaded();
+        QVERIFY(button->isEnabled());
+        typeInto("requests-search", QStringLiteral("nowhere"));
+        QVERIFY(!button->isEnabled());
+        typeInto("requests-search", QString());
+        QVERIFY(button->isEnabled());
+
+        http().answers << FakeHttpClient::ok(requestsReply(sample())).held();
+        list()->reload();
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!test_support::run(button->exportAs(ExportFormat::csv)));
+        QVERIFY(saved.files().isEmpty());
+        http().release();
+        QTRY_VERIFY(button->isEnabled());
+
+        list()->setMode(false, false);
+        QCOMPARE(list()->exportButton(), find<ExportButton>("requests-export-title"));
+        QVERIFY(list()->exportButton()->isVisible());
+        QVERIFY(!find<ExportButton>("requests-export")->isVisible());
+        QVERIFY(list()->exportButton()->isEnabled());
     }
 
     // Cargo falls back to Tipo_Carga; a row with neither shows an empty cargo; quantities

@@ -6,6 +6,9 @@
 #include "support/ui_fixture.h"
 #include "transports/transport_history_model.h"
 #include "transports/transport_history_page.h"
+#include "ui/export_button.h"
+#include "support/export_files.h"
+#include "support/run_task.h"
 #include "ui/keyboard.h"
 #include "ui/text_field.h"
 #include "ui/theme.h"
@@ -29,6 +32,10 @@
 #include <memory>
 
 namespace {
+
+using test_support::icsValues;
+using test_support::parseCsv;
+using test_support::readAll;
 
 const Session ptSession{{"Sessao", "s-1"}, {"Entity", "42"}, {"Partner", "1"}, {"Lingua", "PT"}};
 
@@ -61,6 +68,25 @@ QCoro::Task<Rows> fetchAgenda(Session session, QString start, QString end)
     co_return co_await backend->agenda(QDate::fromString(start, Qt::ISODate), QDate::fromString(end, Qt::ISODate),
                                        QStringLiteral("pedidos"));
 }
+
+
+// Freights to export: a place name with the PT separator in it, a quoted cargo, a
+// grouped decimal quantity, trailers, one freight without a loading date.
+const QList<Fields> loads = {
+    {{"Agenda", "123"}, {"Estado", "A"}, {"Estado_Descricao", "Em curso"}, {"Guia_Transporte", "CMR-A1"},
+     {"Pais_Origem", " pt "}, {"Cidade_Origem", "Lisboa"}, {"Nome_Origem", "Cais 2; Sul"},
+     {"Data_Origem", "2026-03-10"}, {"Pais_Destino", "ES"}, {"Cidade_Destino", "Madrid"},
+     {"Data_Destino", "2026-03-11"}, {"Tipo_Carga_Descricao", "Paletes \"EUR\""}, {"Quantidade", "1.234,5"},
+     {"Chave", "12-AB-34"}, {"Reboque", "R-1"}, {"Reboque2", "R-2"}},
+    {{"Agenda", "412"}, {"Estado", "C"}, {"Estado_Descricao", "CONFIRMADO"}, {"Cidade_Origem", "Porto"},
+     {"Data_Origem", "2026-03-10"}, {"Cidade_Destino", "Vigo"}, {"Tipo_Carga_Descricao", "Granel"},
+     {"Quantidade", "20"}},
+    {{"Agenda", "77"}, {"Estado", "A"}, {"Estado_Descricao", "Em curso"}, {"Cidade_Origem", "Braga"},
+     {"Data_Origem", "2026-03-21"}, {"Pais_Destino", "FR"}, {"Tipo_Carga_Descricao", "Paletes"},
+     {"Quantidade", "7"}},
+    {{"Agenda", "9"}, {"Estado", "X"}, {"Estado_Descricao", "Aguarda cais"}, {"Data_Origem", "21/03/2026"},
+     {"Tipo_Carga_Descricao", "Paletes"}},
+};
 
 struct Page {
     std::unique_ptr<TransportHistoryPage> page;
@@ -125,14 +151,13 @@ class TransportHistoryTest : public QObject {
     // Waits for every reply that is not held.
     static void settle() { QTest::qWait(20); }
 
-private Q_SLOTS:
-    void initTestCase() { installKeyboardRules(); }
-    void init()
+    // The save dialog answers in a temporary folder (the test's files).
+    std::optional<test_support::SaveAnswers> saved;
+    void chooseFiles() { saved.emplace(); }
+    std::optional<QString> exportNow(const Page& p, ExportFormat format)
     {
-        fx.emplace();
-        Clock::setNowForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        return test_support::run(p.page->exportButton()->exportAs(format));
     }
-    void cleanup() { fx.reset(); }
 
     void defaultPeriod_data()
     {
@@ -159,6 +184,219 @@ private Q_SLOTS:
         const auto period = TransportHistoryPage::defaultPeriod(calendar, today);
         QCOMPARE(period.first, start);
         QCOMPARE(period.second, end);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { installKeyboardRules(); }
+    void init()
+    {
+        fx.emplace();
+        Clock::setNowForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    }
+    void cleanup()
+    {
+        saved.reset();
+        fx.reset();
+    }
+
+    // The spreadsheet file holds the listed rows (a search applied) in the table's
+    // columns, each value as the table shows it, the document, status and dates in
+    // columns of their own and the quantity a plain number; after a change of language
+    // the titles and number symbols are the new language's.
+    void exportsListedRowsAsCsv()
+    {
+        chooseFiles();
+        answer(loads);
+        TransportHistoryOptions options;
+        options.title = [](const QString& language) { return language == "PT" ? "Atribuídos" : "Assigned"; };
+        Page p(options);
+        settle();
+        p.type("history-search", "paletes");
+        QCOMPARE(p.listed(), (QStringList{"123", "77", "9"}));
+        const QString label123 = p.model()->statusLabelAt(0);
+
+        auto path = exportNow(p, ExportFormat::csv);
+        QVERIFY(path);
+        QCOMPARE(saved->proposed, QStringList{"Atribuídos 2025-12-15 2026-03-16.csv"});
+        QList<QStringList> csv = parseCsv(readAll(*path), u';');
+        QCOMPARE(csv.size(), 4);
+        QStringList headings;
+        for (int c = 0; c < TransportHistoryModel::ViewColumn; ++c)
+            headings << p.model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(csv.at(0), (QStringList{headings[0], "Estado", "Guia de transporte", headings[1], "Data de carga",
+                                         headings[2], "Data de descarga", headings[3], headings[4], headings[5]}));
+        QCOMPARE(csv.at(1), (QStringList{"#123", label123, "CMR-A1", "PT Lisboa\nCais 2; Sul", "2026-03-10",
+                                         "ES Madrid", "2026-03-11", "Paletes \"EUR\"", "1234,5",
+                                         "12-AB-34\nR-1 · R-2"}));
+        QCOMPARE(csv.at(2).mid(0, 9), (QStringList{"#77", label123, "", "Braga", "2026-03-21", "FR", "", "Paletes", "7"}));
+        // A date the back office wrote in another form is kept as it was shown.
+        QCOMPARE(csv.at(3).at(4), "21/03/2026");
+
+        answer(loads);
+        p.page->setSession(ptSession.with("Lingua", "US")); // read as GB everywhere
+        settle();
+        path = exportNow(p, ExportFormat::csv);
+        QVERIFY(path);
+        QCOMPARE(saved->proposed.last(), "Assigned 2025-12-15 2026-03-16.csv");
+        csv = parseCsv(readAll(*path), u',');
+        QCOMPARE(csv.size(), 4);
+        QCOMPARE(csv.at(0).mid(1, 2), (QStringList{"Status", "Transport document"}));
+        QCOMPARE(csv.at(0).at(6), "Delivery date");
+        QCOMPARE(csv.at(1).at(8), "1234.5");
+    }
+
+    // The schedule's calendar file: one event per freight of the month that has a loading
+    // date, even while a day narrows the list; a second export after the rows came back
+    // in another order gives the same identifiers.
+    void exportsScheduleAsIcs()
+    {
+        chooseFiles();
+        answer(loads);
+        TransportHistoryOptions options;
+        options.calendar = true;
+        options.title = [](const QString&) { return QStringLiteral("Agenda"); };
+        Page p(options);
+        settle();
+        QCOMPARE(p.page->exportButton()->formats(), (QList<ExportFormat>{ExportFormat::csv, ExportFormat::ics}));
+        p.find<QCalendarWidget>("history-calendar")->clicked(QDate(2026, 3, 21));
+        QCOMPARE(p.listed(), QStringList{"77"});
+
+        const auto first = exportNow(p, ExportFormat::ics);
+        QVERIFY(first);
+        QCOMPARE(saved->proposed, QStringList{"Agenda 2026-03.ics"});
+        const QByteArray bytes = readAll(*first);
+        const QStringList uids = icsValues(bytes, "UID");
+        QCOMPARE(uids, (QStringList{"123-42@fretora.norvela", "412-42@fretora.norvela", "77-42@fretora.norvela"}));
+        QCOMPARE(icsValues(bytes, "DTSTART;VALUE=DATE"), (QStringList{"20260310", "20260310", "20260321"}));
+        QCOMPARE(icsValues(bytes, "SUMMARY").at(0), "#123 Lisboa → Madrid");
+        QCOMPARE(icsValues(bytes, "SUMMARY").at(2), "#77 Braga → FR");
+
+        QList<Fields> reversed = loads;
+        std::reverse(reversed.begin(), reversed.end());
+        answer(reversed);
+        p.page->reload();
+        settle();
+        const auto second = exportNow(p, ExportFormat::ics);
+        QVERIFY(second);
+        QStringList again = icsValues(readAll(*second), "UID");
+        std::sort(again.begin(), again.end());
+        QStringList sorted = uids;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(again, sorted);
+    }
+
+    // The event's description: number, route, cargo, quantity, vehicle and status on
+    // lines of their own, in the page's language.
+    void eventDescription()
+    {
+        answer(loads);
+        TransportHistoryOptions options;
+        options.calendar = true;
+        Page p(options);
+        settle();
+        const auto document = p.page->exportDocument(ExportFormat::ics);
+        QVERIFY(document);
+        const auto& calendar = std::get<ExportCalendar>(*document);
+        QCOMPARE(calendar.events.size(), 3);
+        const QStringList lines = calendar.events.at(0).description.split(u'\n');
+        QCOMPARE(lines.size(), 7);
+        QVERIFY(lines.at(0).endsWith(": #123"));
+        QVERIFY(lines.at(1).endsWith(": PT Lisboa, Cais 2; Sul, 2026-03-10"));
+        QVERIFY(lines.at(2).endsWith(": ES Madrid, 2026-03-11"));
+        QVERIFY(lines.at(3).endsWith(": Paletes \"EUR\""));
+        QVERIFY2(lines.at(4).endsWith(": 1\u00A0234,5"), qPrintable(lines.at(4)));
+        QVERIFY(lines.at(5).endsWith(": 12-AB-34, R-1 · R-2"));
+        QVERIFY(lines.at(6).endsWith(": " + p.model()->statusLabelOf(0)));
+    }
+
+    // Nothing is exported while the rows are loading, after a failure or with nothing
+    // listed: the button is disabled, and an export asked for anyway writes nothing.
+    void exportOnlyWhatIsListed()
+    {
+        chooseFiles();
+        answer(loads, true);
+        Page p({});
+        auto* button = p.page->exportButton();
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!exportNow(p, ExportFormat::csv));
+        fx->http->release();
+        settle();
+        QVERIFY(button->isEnabled());
+
+        p.type("history-search", "no such freight");
+        QVERIFY(!button->isEnabled());
+        p.type("history-search", "");
+        QVERIFY(button->isEnabled());
+
+        // Pressed while a reload waits: the rows on screen are about to be replaced.
+        answer(loads, true);
+        p.page->reload();
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!exportNow(p, ExportFormat::csv));
+        QVERIFY(saved->files().isEmpty());
+        fx->http->release();
+        settle();
+        QVERIFY(button->isEnabled());
+
+        fx->http->answers.append(FakeHttpClient::transport());
+        p.page->reload();
+        settle();
+        QVERIFY(!button->isEnabled());
+    }
+
+    // The page closed while its file is written: the file is whole, nothing breaks.
+    void pageLeftWhileWriting()
+    {
+        chooseFiles();
+        QList<QByteArray> numbers; // the texts the fields point at
+        for (int i = 0; i < 3000; ++i)
+            numbers << QByteArray::number(i + 1);
+        QList<Fields> many;
+        for (const QByteArray& number : std::as_const(numbers))
+            many.append(Fields{{"Agenda", number.constData()}, {"Data_Origem", "2026-03-10"}});
+        answer(many);
+        auto p = std::make_unique<Page>(TransportHistoryOptions{});
+        settle();
+        QCOMPARE(p->model()->rowCount(), 3000);
+        auto task = p->page->exportButton()->exportAs(ExportFormat::csv);
+        p.reset();
+        test_support::settle(std::move(task));
+        const QStringList files = saved->files();
+        for (const QString& name : files)
+            QCOMPARE(parseCsv(readAll(saved->dir.filePath(name)), u';').size(), 3001);
+    }
+
+    // The Export button is a Tab stop in reading order: after the search field in list
+    // mode (left in the buttons' row), after "All" in calendar mode (right in the header).
+    void exportInTabOrder_data()
+    {
+        QTest::addColumn<bool>("calendar");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("list") << false << "history-search" << "history-clear";
+        QTest::newRow("calendar") << true << "history-all" << "history-cards"; // cards beside the calendar
+    }
+    void exportInTabOrder()
+    {
+        QFETCH(bool, calendar);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        answer(loads);
+        TransportHistoryOptions options;
+        options.calendar = calendar;
+        Page p(options);
+        QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
+        settle();
+        if (calendar) // "All" takes the focus once a day is chosen
+            p.find<QCalendarWidget>("history-calendar")->clicked(QDate(2026, 3, 10));
+        QWidget* first = p.page->findChild<QWidget*>(before);
+        if (auto* field = qobject_cast<TextField*>(first))
+            first = field->edit();
+        first->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p.page->exportButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), after);
     }
 
     // The first fetch asks for the default period of the clock's today, and the page
