@@ -126,7 +126,6 @@ CustomerRequestsPage::CustomerRequestsPage(Inputs inputs, QWidget* parent)
         auto* button = new ExportButton({ExportFormat::csv}, [this](ExportFormat) { return exportDocument(); },
                                         [this] { return exportStem(); }, parent);
         button->setObjectName(name);
-        connect(button, &ExportButton::exported, this, &CustomerRequestsPage::refresh);
         return button;
     };
     m_titleExport = exportButton(m_titleBar, QStringLiteral("requests-export-title"));
@@ -556,8 +555,7 @@ void CustomerRequestsPage::refresh()
     }
     const bool exportable = m_state.load == Load::Loaded && !m_loading.busy() && m_model->rowCount() > 0;
     for (ExportButton* b : {m_titleExport, m_rowExport})
-        if (!b->busy())
-            b->setEnabled(exportable);
+        b->setAvailable(exportable);
 }
 
 ExportButton* CustomerRequestsPage::exportButton() const

@@ -164,7 +164,6 @@ void TransportHistoryPage::build()
                                          : QList<ExportFormat>{ExportFormat::csv},
                                 [this](ExportFormat format) { return exportDocument(format); },
                                 [this] { return exportStem(); }, this);
-    connect(m_export, &ExportButton::exported, this, [this] { refresh(); });
 
     auto* buttons = new QHBoxLayout;
     if (!calendar)
@@ -411,8 +410,7 @@ void TransportHistoryPage::refresh()
         m_views->showEmpty(ClientTexts(m_state.language)[ClientText::empty]);
     else
         m_views->showContent(m_listArea->width() >= wideList ? static_cast<QWidget*>(m_table) : m_cards);
-    if (!m_export->busy())
-        m_export->setEnabled(exportable());
+    m_export->setAvailable(exportable());
     m_building = false;
 }
 
