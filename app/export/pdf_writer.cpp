@@ -308,7 +308,8 @@ void PdfWriter::Parts::drawHead()
     }
     painter.setFont(small);
     painter.setPen(kFaint);
-    const QString day = texts::localeOf(table.language).locale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    // The day written as the tables of the program write dates.
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
     painter.drawText(QPointF(0, top + QFontMetricsF(small, &writer).ascent()), texts[ExportText::printed].arg(day));
 }
 

@@ -105,9 +105,9 @@ ExportTable financeExportTable(const Rows& rows, bool debt, const FinanceTexts& 
     table.title = texts[debt ? FinanceText::debt : FinanceText::statement];
     if (!context.company.isEmpty())
         table.details << context.company;
-    const QLocale locale = texts.locale();
-    table.details << exportTexts[ExportText::period].arg(locale.toString(context.start, QLocale::ShortFormat),
-                                                   locale.toString(context.end, QLocale::ShortFormat));
+    // The dates as the page's fields and the table write them.
+    table.details << exportTexts[ExportText::period].arg(context.start.toString(Qt::ISODate),
+                                                         context.end.toString(Qt::ISODate));
     table.details << texts[FinanceText::address] + QStringLiteral(": ") + context.address;
 
     const auto specs = columns(debt);

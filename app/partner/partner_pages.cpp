@@ -436,6 +436,15 @@ void PartnerShell::resizeEvent(QResizeEvent* event)
     m_drawer->setGeometry(rect());
 }
 
+QSize PartnerShell::minimumSizeHint() const
+{
+    QSize least = QWidget::minimumSizeHint();
+    if (m_state.wide && m_sidePanel->isVisibleTo(this))
+        least.setWidth(std::max(0, least.width() - std::max(m_sidePanel->minimumWidth(), m_sidePanel->minimumSizeHint().width())
+                                       - std::max(0, layout()->spacing())));
+    return least;
+}
+
 void PartnerShell::refresh()
 {
     QWidget* host = m_state.wide ? m_sidePanel : m_drawer->panel();

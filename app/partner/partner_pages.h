@@ -66,6 +66,11 @@ public:
     bool isWide() const;
     bool isDrawerOpen() const;
 
+    // Below wideWidth the side menu folds into the drawer, so the shell's least width is
+    // that of its content alone: a window made narrow in one step (a snap, a restore) is
+    // not held at the width of the menu and the content side by side.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

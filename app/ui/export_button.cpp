@@ -249,7 +249,13 @@ void ExportButton::openMenu()
 {
     if (!d->menu || !isEnabled() || d->running.busy())
         return;
-    d->menu->popup(mapToGlobal(rect().bottomLeft()));
+    // Under the button, its end lined up with the button's when the menu would
+    // otherwise run past the window's edge (the button often ends a row).
+    const int menuWidth = d->menu->sizeHint().width();
+    QPoint at = mapToGlobal(rect().bottomLeft() + QPoint(0, 1));
+    if (at.x() + menuWidth > window()->mapToGlobal(QPoint(window()->width(), 0)).x())
+        at.setX(mapToGlobal(rect().bottomRight()).x() + 1 - menuWidth);
+    d->menu->popup(at);
     // The first kind is marked, so that Enter chooses it and the arrows start there.
     if (!d->menu->actions().isEmpty())
         d->menu->setActiveAction(d->menu->actions().first());

@@ -21,7 +21,10 @@
 //       outstanding documents in Portuguese and in Finnish, wide and narrow
 //       (finance-<statement|debt>-<pt|fi>-<wide|narrow>.png, the statement also at
 //       560 px: finance-statement-<pt|fi>-560.png), and the history in Finnish
-//       (history-fi.png); prints "saved <name>" for each.
+//       (history-fi.png); between the two Portuguese sections, the statement's Export
+//       menu open (export-menu.png) and its PDF written through the save dialog
+//       (export-statement.pdf, which scripts/screenshots turns into a picture of its
+//       first page); prints "saved <name>" for each.
 //   FRETORA_DRIVE=freight:<user>:<password>
 //       signs in, opens the assigned freight (section 1), opens the first freight's
 //       detail page with the keyboard (prints "detail-shown"), leaves it with
@@ -73,7 +76,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
@@ -199,7 +205,9 @@ private:
         if (!ready) {
             if (m_waited >= limitMs) {
                 m_timer.stop();
-                std::fprintf(stderr, "drive: gave up waiting for %s\n", qPrintable(m_what));
+                const QSize at = window() ? window()->centralWidget()->size() : QSize();
+                std::fprintf(stderr, "drive: gave up waiting for %s (the window's content is %d x %d)\n",
+                             qPrintable(m_what), at.width(), at.height());
                 QCoreApplication::exit(2);
             }
             return;
@@ -433,8 +441,74 @@ private:
     void atFinance()
     {
         financeSection(7, "movimentos", QStringLiteral("finance-statement-pt"), [this] {
-            financeSection(8, "documentos", QStringLiteral("finance-debt-pt"), [this] { toFinnish(); });
+            exportStatement([this] {
+                financeSection(8, "documentos", QStringLiteral("finance-debt-pt"), [this] { toFinnish(); });
+            });
         });
+    }
+
+    // The statement's Export menu open, saved with the screen around the window (a menu
+    // is a window of its own), then its PDF written through the save dialog.
+    void exportStatement(Step then)
+    {
+        resizeTo(QSize(1280, 800), QStringLiteral("the statement at 1280 x 800"), [this, then] {
+            auto* button = shown<QToolButton>("export");
+            if (!button) {
+                fail(QStringLiteral("the statement has no Export button"));
+                return;
+            }
+            QTest::mouseClick(button, Qt::LeftButton);
+            waitFor(QStringLiteral("the Export menu"), [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                    [this, then] {
+                        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                        const QRect area = window()->frameGeometry();
+                        const QString file = QDir(m_args.value(3)).filePath(QStringLiteral("export-menu.png"));
+                        if (!window()->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file)) {
+                            fail(QStringLiteral("could not save export-menu.png"));
+                            return;
+                        }
+                        say(QStringLiteral("saved export-menu.png"));
+                        QAction* pdf = menu->findChild<QAction*>(QStringLiteral("export-pdf"));
+                        menu->hide();
+                        if (!pdf) {
+                            fail(QStringLiteral("the Export menu offers no PDF"));
+                            return;
+                        }
+                        pdf->trigger();
+                        waitFor(QStringLiteral("the save dialog"), [] { return findDialog() != nullptr; }, [this, then] {
+                            const QString pdfPath = QDir(m_args.value(3)).filePath(QStringLiteral("export-statement.pdf"));
+                            QFile::remove(pdfPath);
+                            // The name typed whole into the dialog's name field, and Enter.
+                            QFileDialog* dialog = findDialog();
+                            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                            if (!name) {
+                                fail(QStringLiteral("the save dialog has no name field"));
+                                return;
+                            }
+                            name->setFocus();
+                            name->selectAll();
+                            QTest::keyClicks(name, pdfPath);
+                            QTest::keyClick(name, Qt::Key_Return);
+                            waitFor(QStringLiteral("the PDF written"), [this] {
+                                auto* bar = window()->findChild<QLabel*>(QStringLiteral("snackbar"));
+                                if (bar && bar->isVisible() && !bar->text().contains(QLatin1String("export-statement.pdf")))
+                                    say(QStringLiteral("snackbar: ") + bar->text());
+                                return bar && bar->isVisible() && bar->text().contains(QLatin1String("export-statement.pdf"));
+                            }, [this, then] {
+                                say(QStringLiteral("saved export-statement.pdf"));
+                                waitFor(QStringLiteral("the export's message gone"), [this] { return !shown("snackbar"); }, then);
+                            });
+                        });
+                    });
+        });
+    }
+
+    static QFileDialog* findDialog()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->objectName() == QLatin1String("export-dialog"))
+                return dialog;
+        return nullptr;
     }
 
     // Finnish through the settings page, then both sections again.

@@ -264,7 +264,7 @@ private slots:
         const ExportTable table = financeExportTable(page->state().rows, true, FinanceTexts(QStringLiteral("PT")), context);
         QCOMPARE(table.title, FinanceTexts(QStringLiteral("PT"))[FinanceText::debt]);
         QCOMPARE(table.details.value(0), QStringLiteral("Transportes Norte, Lda"));
-        QCOMPARE(table.details.value(1), QStringLiteral("31/05/22 a 31/05/24"));
+        QCOMPARE(table.details.value(1), QStringLiteral("2022-05-31 a 2024-05-31"));
         QVERIFY(table.details.value(2).endsWith(QStringLiteral(": Armazém")));
         QCOMPARE(table.rowCount, 4);
         QCOMPARE(table.emphasis(0), true);

@@ -248,6 +248,22 @@ private slots:
         QVERIFY(side->isAncestorOf(menu));
     }
 
+    // A window made narrow in one step (a snap, a restore) gets the width asked for: the
+    // side menu folds into the drawer, so it does not hold the window at the width of
+    // the menu and the section side by side.
+    void narrowInOneStep()
+    {
+        Fixture f(session("7", QStringLiteral("PT")), 1280);
+        f.click(QStringLiteral("partner-menu-1"));
+        QVERIFY(f.shell->isWide());
+        f.shell->content()->setMinimumWidth(500); // a section as wide as in a long language
+        QCoreApplication::processEvents();        // the layouts settle, as before any resize
+        f.stack.resize(600, 760);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.stack.width(), 600);
+        QVERIFY(!f.shell->isWide());
+    }
+
     // By keyboard in the narrow layout: Enter or Space on the menu button opens the
     // drawer; Enter on an entry opens its section and closes the drawer.
     void narrowMenuByKeyboard_data()
