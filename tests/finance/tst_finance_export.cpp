@@ -2,6 +2,7 @@
 #include "finance/finance_export.h"
 #include "finance/finance_grid.h"
 #include "finance/finance_page.h"
+#include "support/export_files.h"
 #include "support/gate.h"
 #include "support/ui_fixture.h"
 #include "ui/export_button.h"
@@ -77,39 +78,6 @@ Session session(const QString& lingua = QStringLiteral("PT"), const QString& lev
 {
     return {{"Sessao", "0b7e1c2a-8f3d-4c55-9a61-2d4e8f10b3c7"}, {"Entity", "42"}, {"Level", level},
             {"Lingua", lingua}, {"Partner", "1"}, {"Name", "Transportes Norte, Lda"}};
-}
-
-// The fields of a CSV file of `separator` (RFC 4180 quoting), line by line, without the
-// byte-order mark.
-QList<QStringList> parseCsv(const QByteArray& bytes, QChar separator)
-{
-    const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    QList<QStringList> lines;
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"')
-                field += c, ++i;
-            else if (c == u'"')
-                quoted = false;
-            else
-                field += c;
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == separator) {
-            fields << std::exchange(field, {});
-        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
-            fields << std::exchange(field, {});
-            lines << std::exchange(fields, {});
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    return lines;
 }
 
 // A screen amount as a plain number of the language: its group separators gone.
@@ -220,7 +188,7 @@ private slots:
                      || proposed.first().endsWith(QStringLiteral(" 2022-05-31 2024-05-31.csv")),
                  qPrintable(proposed.first()));
 
-        const QList<QStringList> lines = parseCsv(contents(*path), separator.front());
+        const QList<QStringList> lines = test_support::parseCsv(contents(*path), separator.front());
         FinanceGridModel* grid = page->grid()->model();
         const int columns = grid->actionColumn();
         QCOMPARE(lines.size(), grid->rowCount() + 1);
