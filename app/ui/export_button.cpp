@@ -305,9 +305,12 @@ QCoro::Task<std::optional<QString>> ExportButton::exportAs(ExportFormat format)
     auto run = d->running.begin();
     if (!run)
         co_return std::nullopt;
+    // A run that is not live belongs to a button being destroyed (its dialog, a child,
+    // goes last and ends the wait): the button is touched only while the run is live.
     const auto refocus = qScopeGuard([self = QPointer<ExportButton>(this), focused, &run] {
+        const bool live = run->live();
         run->finish();
-        if (self && focused && self->isEnabled() && self->isVisible())
+        if (live && self && focused && self->isEnabled() && self->isVisible())
             self->setFocus(Qt::OtherFocusReason);
     });
     // Everything the rest needs is copied now: the button may be gone after any wait.
@@ -346,12 +349,13 @@ QCoro::Task<std::optional<QString>> ExportButton::exportAs(ExportFormat format)
 
     // The message goes to the window even when the button is gone (the page was left):
     // the file was the user's wish all the same.
-    QWidget* anchor = self ? static_cast<QWidget*>(self.data()) : window.data();
+    const bool live = self && run->live();
+    QWidget* anchor = live ? static_cast<QWidget*>(self.data()) : window.data();
     const QString fileName = QFileInfo(*path).fileName();
     if (outcome.written) {
         if (anchor)
             Snackbar::show(anchor, t[ExportText::saved].arg(fileName));
-        if (self)
+        if (live)
             Q_EMIT self->exported(*path);
         co_return path;
     }
