@@ -132,6 +132,17 @@ QString NumberFormat::shown(const QString& text, QStringView unit) const
     return out;
 }
 
+QString NumberFormat::plain(const QString& text)
+{
+    const std::optional<Parsed> number = parse(text.trimmed());
+    if (!number)
+        return text;
+    QString out = number->negative ? QStringLiteral("-") + number->whole : number->whole;
+    if (!number->fraction.isEmpty())
+        out += QLatin1Char('.') + number->fraction;
+    return out;
+}
+
 QString NumberFormat::quantity(const QString& text) const
 {
     return shown(text, {});

@@ -32,6 +32,11 @@ public:
     // not a number is returned as given, without a unit.
     QString weight(const QString& text) const;
 
+    // A number as the back office writes it (accepted as `quantity` accepts it) in the
+    // plain form a file takes, in every language: an optional "-", the digits without
+    // grouping and a point before the fraction ("1.234,5" gives "1234.5"). A text that
+    // is not a number is returned exactly as given.
+    static QString plain(const QString& text);
     // `digits` with the grouping separator before every complete group of three digits
     // counted from the right, appended to `out`.
     void appendGrouped(QString& out, QStringView digits) const;

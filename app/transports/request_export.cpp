@@ -1,7 +1,7 @@
 #include "transports/request_export.h"
 
+#include "texts/number_format.h"
 #include "transports/customer_requests_model.h"
-#include "transports/transport_export.h"
 
 namespace RequestExport {
 
@@ -39,7 +39,7 @@ ExportTable table(const CustomerRequestsModel& model, const QString& title)
                            place(l.origin, v("Nome_Origem")),
                            place(l.destination, v("Nome_Destino")),
                            v("Tipo_Carga_Descricao"),
-                           TransportExport::plainNumber(v("Quantidade")),
+                           NumberFormat::plain(v("Quantidade")),
                            v("Guia_Transporte"),
                            l.status};
     };

@@ -66,18 +66,6 @@ QString heading(const TransportHistoryModel& model, int column)
 
 namespace TransportExport {
 
-QString plainNumber(const QString& text)
-{
-    static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    const QString trimmed = text.trimmed();
-    const QString shown = NumberFormat(QStringLiteral("GB")).quantity(trimmed);
-    if (shown == trimmed && !plain.match(trimmed).hasMatch())
-        return text; // not a number: written as text
-    QString out = shown;
-    out.remove(QLatin1Char(','));
-    return plain.match(out).hasMatch() ? out : text;
-}
-
 QString owner(const Session& session)
 {
     const QString company = session.value(QStringLiteral("Empresa")).trimmed();
@@ -142,7 +130,7 @@ ExportTable table(const TransportHistoryModel& model, const QString& language, c
             place(row, "Destino"),
             dateCell(row.value(QStringLiteral("Data_Destino"))),
             value(row, "Tipo_Carga_Descricao"),
-            plainNumber(value(row, "Quantidade")),
+            NumberFormat::plain(value(row, "Quantidade")),
             vehicle(row),
         };
     };

@@ -27,10 +27,6 @@ ExportCalendar calendar(const TransportHistoryModel& model, const QString& langu
 // whatever the order of the rows or the time. Empty when the row has no number.
 QString eventUid(const Row& row, const QString& owner);
 
-// A number as the back office writes it ("12,5", "1.234,5", "-3") in the plain form of
-// a number cell ("12.5", "1234.5", "-3"); a text that is not a number as given.
-QString plainNumber(const QString& text);
-
 // Whose the freights of a session are, for the event identifiers: its company
 // (Empresa), else its entity (Entity).
 QString owner(const Session& session);

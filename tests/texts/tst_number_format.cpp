@@ -58,6 +58,27 @@ private slots:
         QCOMPARE(format.quantity(text), quantity);
         QCOMPARE(format.weight(text), weight);
     }
+
+    // The plain form a file takes, the same in every language.
+    void plain_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("decimal comma") << "12,5" << "12.5";
+        QTest::newRow("PT grouping") << "1.234,5" << "1234.5";
+        QTest::newRow("GB grouping") << "12,381.10" << "12381.10";
+        QTest::newRow("spaces group") << " 12 381,1 " << "12381.1";
+        QTest::newRow("minus sign") << QChar(0x2212) + QString("3") << "-3";
+        QTest::newRow("plus and leading zeros") << "+007" << "7";
+        QTest::newRow("not a number, as given") << " n/a " << " n/a ";
+        QTest::newRow("bad grouping, as given") << "1.2.3" << "1.2.3";
+    }
+    void plain()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, plain);
+        QCOMPARE(NumberFormat::plain(text), plain);
+    }
 };
 
 QTEST_GUILESS_MAIN(NumberFormatTest)
